@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 
 using Kelda::MeshX;
 using Kelda::Vertex;
@@ -63,8 +64,7 @@ MeshX TwoQuadsSplit(bool splitStart, bool splitEnd) {
         mesh.AddVertex(v);
     }
     mesh.FinishBuilding();
-    // the shared edge runs 2 -> 1 in the second quad; its start there is vertex 2, its end vertex 1
-    mesh.submeshes[0].faces = {{0, 1, 2, 3}, {splitEnd ? 6 : 1, 4, 5, splitStart ? 7 : 2}};
+    mesh.submeshes[0].faces = {{0, 1, 2, 3}, {splitStart ? 6 : 1, 4, 5, splitEnd ? 7 : 2}};
     return mesh;
 }
 
@@ -204,6 +204,43 @@ MeshX Odd() {
     mesh.submeshes.push_back(
         {{{3, 4, 7, 6}, {15, 5, 8, 7}, {6, 7, 8, 11, 6, 3}, {13, 14, 9, 4, 1}, {4, 9, 7}, {2, 10, 8, 5}}});
     mesh.name = "odd";
+    return mesh;
+}
+
+MeshX Tangle(uint32_t seed) {
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+    MeshX mesh;
+    mesh.content =
+        seed % 2 ? VertexContent::full : VertexContent::pos | VertexContent::normal | VertexContent::uv0;
+    mesh.StartBuilding();
+    int positions = 4 + pick(5);
+    for (int p = 0; p < positions; ++p) {
+        Vertex v;
+        v.position = {static_cast<float>(pick(3)), static_cast<float>(pick(3)), 0.5f * static_cast<float>(p)};
+        mesh.AddPosition(v);
+    }
+    int vertices = positions + pick(4);
+    for (int i = 0; i < vertices; ++i) {
+        Vertex v;
+        v.posIndex = i < positions ? i : pick(positions);
+        v.normal = {static_cast<float>(pick(3)) - 1.0f, 1.0f, 0.25f * static_cast<float>(i)};
+        v.tangent = {1.0f, 0.0f, static_cast<float>(pick(2))};
+        v.uv0 = v.uv2 = {0.125f * static_cast<float>(i), static_cast<float>(pick(4))};
+        v.uv1 = v.uv3 = {static_cast<float>(pick(4)), 0.5f};
+        mesh.AddVertex(v);
+    }
+    mesh.FinishBuilding();
+    mesh.submeshes.resize(1 + pick(2));
+    int faces = 2 + pick(7);
+    for (int f = 0; f < faces; ++f) {
+        std::vector<int32_t> face(3 + pick(2));
+        for (int32_t& v : face) {
+            v = pick(vertices);
+        }
+        mesh.submeshes[pick(static_cast<int>(mesh.submeshes.size()))].faces.Add(face);
+    }
+    mesh.name = "tangle";
     return mesh;
 }
 

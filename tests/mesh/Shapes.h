@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "mesh/MeshX.h"
@@ -14,8 +15,9 @@ Kelda::MeshX Quad();
 Kelda::MeshX Triangle();
 // Two quads sharing vertices 1 and 2 along x = 1: (0, 1, 2, 3) and (1, 4, 5, 2).
 Kelda::MeshX TwoQuads();
-// The same two quads with the shared edge's vertices split: the second quad uses vertices 6 and 7
-// on the positions of 1 and 2 (`splitStart` and `splitEnd` choose which ends are split).
+// The same two quads with the shared edge's vertices split: the second quad uses vertex 6 on the
+// position of 1 (the shared edge's start as the first quad walks it) when `splitStart` is set, and
+// vertex 7 on the position of 2 (its end) when `splitEnd` is set.
 Kelda::MeshX TwoQuadsSplit(bool splitStart, bool splitEnd);
 // A closed cube of 8 shared positions, one vertex each, six outward quads.
 Kelda::MeshX Cube();
@@ -28,5 +30,8 @@ Kelda::MeshX Torus(int rings, int segments, bool attributes);
 // A mixed bag for comparing implementations: triangles, quads, a pentagon, a hexagon, seams, a
 // boundary, a non-manifold fin, repeated vertices, two submeshes and every channel.
 Kelda::MeshX Odd();
+// A small tangle of random triangles and quads over a few shared positions, with seam copies,
+// repeated corners and edges met by more than two faces; the same seed gives the same mesh.
+Kelda::MeshX Tangle(uint32_t seed);
 
 }  // namespace Shapes

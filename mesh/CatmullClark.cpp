@@ -14,38 +14,37 @@ namespace Kelda {
 namespace {
 
 using Boundary = CatmullClark::Options::BoundaryInterpolation;
+using VCM = VertexContentMethods;
 
 constexpr std::array<float, 3> edgePointWeights = {2.0f, 1.0f, 1.0f};
 
 // What one step needs to know about every edge of the old mesh, numbered in walk order.
 struct EdgeTables {
-    std::vector<Edge> edges;
-    std::vector<int32_t> starts;
+    std::vector<int32_t> starts;     // start vertex
     std::vector<int32_t> neighbors;  // edge number of the neighbour, or -1
     std::vector<EdgeType> types;
     std::vector<int32_t> faceBase;  // per submesh, the number of faces before it
     int32_t faceCount = 0;
+    int32_t corners = 0;
 };
 
 EdgeTables BuildEdgeTables(const MeshX& mesh) {
     EdgeTables t;
     t.faceBase.resize(mesh.submeshes.size());
-    int32_t corners = 0;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
         t.faceBase[s] = t.faceCount;
         t.faceCount += mesh.submeshes[s].faces.Count();
-        corners += mesh.submeshes[s].faces.CornerCount();
+        t.corners += mesh.submeshes[s].faces.CornerCount();
     }
-    t.edges.reserve(corners);
-    t.starts.reserve(corners);
-    for (Edge e : mesh.IterAllEdges()) {
-        t.edges.push_back(e);
-        t.starts.push_back(mesh.GetFaceVertexIndices(e.face)[e.index]);
+    t.starts.reserve(t.corners);
+    for (const Submesh& submesh : mesh.submeshes) {
+        std::span<const int32_t> indices = submesh.faces.AllIndices();
+        t.starts.insert(t.starts.end(), indices.begin(), indices.end());
     }
-    t.neighbors.resize(corners);
-    t.types.resize(corners);
-    for (int32_t c = 0; c < corners; ++c) {
-        Edge n = mesh.GetNeighbor(t.edges[c]);
+    t.neighbors.resize(t.corners);
+    t.types.resize(t.corners);
+    for (int32_t c = 0; c < t.corners; ++c) {
+        Edge n = mesh.NeighborOf(c);
         if (!n.IsValid()) {
             t.neighbors[c] = -1;
             t.types[c] = EdgeType::boundary;
@@ -60,6 +59,43 @@ EdgeTables BuildEdgeTables(const MeshX& mesh) {
     }
     return t;
 }
+
+// The averages below are those of MeshX::Average written out for fixed counts and weights, term by
+// term in the same order from a zero sum, so that every bit of every result is the same.
+glm::vec3 Divided(glm::vec3 sum, float total) {
+    return glm::vec3(sum.x / total, sum.y / total, sum.z / total);
+}
+
+glm::vec2 Divided(glm::vec2 sum, float total) {
+    return glm::vec2(sum.x / total, sum.y / total);
+}
+
+template <typename V>
+V Mean2(const V& a, const V& b) {
+    V sum(0.0f);
+    sum += a;
+    sum += b;
+    return Divided(sum, 2.0f);
+}
+
+glm::vec3 Direction2(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 sum(0.0f);
+    sum += a;
+    sum += b;
+    return MeshX::Normalized(sum);
+}
+
+// The sum of 2a + b + c, the edge point's blend of its midpoint and two face points.
+template <typename V>
+V Sum211(const V& a, const V& b, const V& c) {
+    V sum(0.0f);
+    sum += edgePointWeights[0] * a;
+    sum += edgePointWeights[1] * b;
+    sum += edgePointWeights[2] * c;
+    return sum;
+}
+
+constexpr float edgePointTotal = ((0.0f + edgePointWeights[0]) + edgePointWeights[1]) + edgePointWeights[2];
 
 }  // namespace
 
@@ -129,162 +165,325 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
         mesh.MakeNormalPerPosition();
     }
     const EdgeTables t = BuildEdgeTables(mesh);
-    auto corners = static_cast<int32_t>(t.edges.size());
+    const VertexContent content = mesh.content;
+    const bool hasNormal = VCM::HasNormal(content);
+    const bool hasTangent = VCM::HasTangent(content);
+    bool hasUV[4];
+    for (int set = 0; set < 4; ++set) {
+        hasUV[set] = VCM::HasUV(content, set);
+    }
 
     // Beyond the limits of the key fields two points could share a key and one would overwrite the
     // other; such a mesh registers its points by face and corner number instead.
-    bool fieldKeys = KeysAreUnique(mesh);
+    const bool fieldKeys = KeysAreUnique(mesh);
     auto faceKey = [&](Face f) {
         return fieldKeys ? GetFacePointKey(f) : static_cast<uint32_t>(t.faceBase[f.submesh] + f.index);
     };
-    auto edgeKey = [&](int32_t c) {
-        return fieldKeys ? GetEdgePointKey(t.edges[c]) : static_cast<uint32_t>(t.faceCount + c);
+    auto edgeKey = [&](Edge e, int32_t c) {
+        return fieldKeys ? GetEdgePointKey(e) : static_cast<uint32_t>(t.faceCount + c);
     };
 
+    // the new mesh, with every list at its final length
+    const auto oldPositions = static_cast<int32_t>(mesh.positions.size());
+    const auto oldVertices = static_cast<int32_t>(mesh.posIndices.size());
+    int32_t edgePoints = 0, seams = 0;
+    for (EdgeType type : t.types) {
+        edgePoints += type != EdgeType::back;
+        seams += type != EdgeType::back && type != EdgeType::boundary && type != EdgeType::solid;
+    }
     MeshX result;
     result.name = mesh.name + "/s";
-    result.content = mesh.content;
+    result.content = content;
     result.normalPerPosition = true;
     result.StartBuilding();
     MeshVertices points(result, PointIndexTable(mesh, fieldKeys ? PointIndexTable::Keys::fields
                                                                 : PointIndexTable::Keys::slots));
-    auto oldPositions = static_cast<int32_t>(mesh.positions.size());
-    auto oldVertices = static_cast<int32_t>(mesh.posIndices.size());
-    result.positions.reserve(static_cast<size_t>(oldPositions) + t.faceCount + corners);
-    result.posIndices.reserve(static_cast<size_t>(oldVertices) + t.faceCount +
-                              2 * static_cast<size_t>(corners));
+    const int32_t positionCount = oldPositions + t.faceCount + edgePoints;
+    const int32_t vertexCount = oldVertices + t.faceCount + edgePoints + seams;
+    result.positions.resize(positionCount);
+    result.posIndices.resize(vertexCount);
+    if (hasNormal) {
+        result.normals.resize(positionCount);
+    }
+    if (hasTangent) {
+        result.tangents.resize(vertexCount);
+    }
+    for (int set = 0; set < 4; ++set) {
+        if (hasUV[set]) {
+            result.UVList(set).resize(vertexCount);
+        }
+    }
 
-    // Keys are unique here, so the midpoint recorded under an edge's key is that edge's own, and
-    // it is worked out again wherever it is read.
-    auto midpoint = [&](int32_t c, VertexContent mask) {
-        std::array<Vertex, 2> ends = {mesh.GetVertex(t.starts[c]), mesh.GetVertex(mesh.EdgeEndOf(c))};
-        return mesh.Average(ends, mask);
+    const glm::vec3* P = mesh.positions.data();
+    const glm::vec3* N = mesh.normals.data();
+    const int32_t* pos = mesh.posIndices.data();
+    glm::vec3* rp = result.positions.data();
+    glm::vec3* rn = result.normals.data();
+    int32_t* rpi = result.posIndices.data();
+
+    // The midpoint recorded under an edge's key is that edge's own (keys are unique here): its
+    // position is worked out again wherever it is read, its normal, dearer to work out, is kept per
+    // edge point.
+    auto midPosition = [&](int32_t c) { return Mean2(P[pos[t.starts[c]]], P[pos[mesh.EdgeEndOf(c)]]); };
+    auto computeMidNormal = [&](int32_t c) {
+        return Direction2(N[pos[t.starts[c]]], N[pos[mesh.EdgeEndOf(c)]]);
+    };
+    const int32_t firstEdgePoint = oldPositions + t.faceCount;
+    std::vector<int32_t> edgePointOf(hasNormal ? t.corners : 0);  // position of the edge's point
+    std::vector<glm::vec3> midNormals(hasNormal ? edgePoints : 0);
+    auto midNormal = [&](int32_t c) { return midNormals[edgePointOf[c] - firstEdgePoint]; };
+    // Writes the per-vertex channels of vertex `v` as the mean of old vertices `a` and `b`.
+    auto setVertexMidpoint = [&](int32_t v, int32_t a, int32_t b) {
+        if (hasTangent) {
+            result.tangents[v] = Direction2(mesh.tangents[a], mesh.tangents[b]);
+        }
+        for (int set = 0; set < 4; ++set) {
+            if (hasUV[set]) {
+                const std::vector<glm::vec2>& uvs = mesh.UVList(set);
+                result.UVList(set)[v] = Mean2(uvs[a], uvs[b]);
+            }
+        }
     };
 
-    // placeholders for the moved old points, then the old vertices
-    for (int32_t p = 0; p < oldPositions; ++p) {
-        result.AddPosition(Vertex{});
+    // the moved old points come later; the old vertices keep their numbers and per-vertex channels
+    std::copy(mesh.posIndices.begin(), mesh.posIndices.end(), result.posIndices.begin());
+    if (hasTangent) {
+        std::copy(mesh.tangents.begin(), mesh.tangents.end(), result.tangents.begin());
     }
-    for (int32_t i = 0; i < oldVertices; ++i) {
-        result.AddVertex(mesh.GetVertex(i, maskVertex));
+    for (int set = 0; set < 4; ++set) {
+        if (hasUV[set]) {
+            std::copy(mesh.UVList(set).begin(), mesh.UVList(set).end(), result.UVList(set).begin());
+        }
     }
 
-    // face points
-    std::vector<Vertex> corner;
-    for (Face f : mesh.IterAllFaces()) {
-        corner.clear();
-        for (int32_t v : mesh.GetFaceVertexIndices(f)) {
-            corner.push_back(mesh.GetVertex(v));
+    // face points: face g gets position oldPositions + g and vertex oldVertices + g
+    {
+        int32_t g = 0;
+        for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
+            const FaceList& faces = mesh.submeshes[s].faces;
+            for (int32_t f = 0; f < faces.Count(); ++f, ++g) {
+                std::span<const int32_t> face = faces[f];
+                glm::vec3 sumPosition(0.0f), sumNormal(0.0f), sumTangent(0.0f);
+                float total = 0.0f;
+                for (int32_t v : face) {
+                    sumPosition += P[pos[v]];
+                    total += 1.0f;
+                }
+                const int32_t p = oldPositions + g, vi = oldVertices + g;
+                rp[p] = Divided(sumPosition, total);
+                if (hasNormal) {
+                    for (int32_t v : face) {
+                        sumNormal += N[pos[v]];
+                    }
+                    rn[p] = MeshX::Normalized(sumNormal);
+                }
+                if (hasTangent) {
+                    for (int32_t v : face) {
+                        sumTangent += mesh.tangents[v];
+                    }
+                    result.tangents[vi] = MeshX::Normalized(sumTangent);
+                }
+                for (int set = 0; set < 4; ++set) {
+                    if (hasUV[set]) {
+                        const std::vector<glm::vec2>& uvs = mesh.UVList(set);
+                        glm::vec2 sum(0.0f);
+                        for (int32_t v : face) {
+                            sum += uvs[v];
+                        }
+                        result.UVList(set)[vi] = Divided(sum, total);
+                    }
+                }
+                rpi[vi] = p;
+                points.vertexIndices.Set(faceKey(Face{static_cast<int32_t>(s), f}), vi);
+            }
         }
-        Vertex fp = mesh.Average(corner);
-        std::array<MeshVertices::VertexKeyPair, 1> pairs = {Pair(fp, faceKey(f))};
-        points.AddVertices(fp, pairs);
     }
+    // The face point of face g is read back where it was written: face keys are all distinct and
+    // each is registered once, so its registered vertex is always oldVertices + g.
+    auto faceOf = [&](Edge e) { return t.faceBase[e.face.submesh] + e.face.index; };
 
     // edge points
-    for (int32_t c = 0; c < corners; ++c) {
-        EdgeType type = t.types[c];
-        if (type == EdgeType::back) {
-            continue;
+    {
+        int32_t nextPosition = firstEdgePoint, nextVertex = oldVertices + t.faceCount;
+        int32_t c = 0, g = 0;
+        for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
+            const FaceList& faces = mesh.submeshes[s].faces;
+            for (int32_t f = 0; f < faces.Count(); ++f, ++g) {
+                for (int32_t i = 0; i < faces.Size(f); ++i, ++c) {
+                    const EdgeType type = t.types[c];
+                    if (type == EdgeType::back) {
+                        continue;
+                    }
+                    const Edge e{Face{static_cast<int32_t>(s), f}, i};
+                    const int32_t a = t.starts[c], b = mesh.EdgeEndOf(c);
+                    const int32_t p = nextPosition++, vi = nextVertex++;
+                    rpi[vi] = p;
+                    points.vertexIndices.Set(edgeKey(e, c), vi);
+                    const glm::vec3 midP = midPosition(c);
+                    if (hasNormal) {
+                        edgePointOf[c] = p;
+                        midNormals[p - firstEdgePoint] = computeMidNormal(c);
+                    }
+                    if (type == EdgeType::boundary) {
+                        rp[p] = midP;
+                        if (hasNormal) {
+                            rn[p] = midNormal(c);
+                        }
+                        setVertexMidpoint(vi, a, b);
+                        continue;
+                    }
+                    const Edge n = mesh.NeighborOf(c);
+                    const int32_t nc = t.neighbors[c];
+                    const int32_t p1 = oldPositions + g, p2 = oldPositions + faceOf(n);
+                    rp[p] = Divided(Sum211(midP, rp[p1], rp[p2]), edgePointTotal);
+                    if (hasNormal) {
+                        rn[p] = MeshX::Normalized(Sum211(midNormal(c), rn[p1], rn[p2]));
+                    }
+                    if (type == EdgeType::solid) {
+                        // every channel blended, the per-vertex ones with the face points' own
+                        const int32_t v1 = oldVertices + g, v2 = oldVertices + faceOf(n);
+                        if (hasTangent) {
+                            glm::vec3 midT = Direction2(mesh.tangents[a], mesh.tangents[b]);
+                            result.tangents[vi] =
+                                MeshX::Normalized(Sum211(midT, result.tangents[v1], result.tangents[v2]));
+                        }
+                        for (int set = 0; set < 4; ++set) {
+                            if (hasUV[set]) {
+                                std::vector<glm::vec2>& uvs = result.UVList(set);
+                                glm::vec2 midU = Mean2(mesh.UVList(set)[a], mesh.UVList(set)[b]);
+                                uvs[vi] = Divided(Sum211(midU, uvs[v1], uvs[v2]), edgePointTotal);
+                            }
+                        }
+                        continue;
+                    }
+                    // a seam: one smoothed point, each side with its own midpoint's per-vertex channels
+                    setVertexMidpoint(vi, a, b);
+                    const int32_t v2 = nextVertex++;
+                    rpi[v2] = p;
+                    setVertexMidpoint(v2, t.starts[nc], mesh.EdgeEndOf(nc));
+                    points.vertexIndices.Set(edgeKey(n, nc), v2);
+                }
+            }
         }
-        Vertex mid = midpoint(c, VertexContent::full);
-        if (type == EdgeType::boundary) {
-            std::array<MeshVertices::VertexKeyPair, 1> pairs = {Pair(mid, edgeKey(c))};
-            points.AddVertices(mid, pairs);
-            continue;
-        }
-        int32_t n = t.neighbors[c];
-        if (type == EdgeType::solid) {
-            std::array<Vertex, 3> around = {mid, points.GetVertex(faceKey(t.edges[c].face)),
-                                            points.GetVertex(faceKey(t.edges[n].face))};
-            Vertex ep = mesh.Average(around, VertexContent::full, edgePointWeights);
-            std::array<MeshVertices::VertexKeyPair, 1> pairs = {Pair(ep, edgeKey(c))};
-            points.AddVertices(ep, pairs);
-            continue;
-        }
-        // a seam: one smoothed point, each side with its own midpoint's per-vertex channels
-        Vertex mid2 = midpoint(n, maskVertex);
-        std::array<Vertex, 3> around = {mid, points.GetVertex(faceKey(t.edges[c].face), maskPosition),
-                                        points.GetVertex(faceKey(t.edges[n].face), maskPosition)};
-        Vertex ep = mesh.Average(around, maskPosition, edgePointWeights);
-        std::array<MeshVertices::VertexKeyPair, 2> pairs = {Pair(mid, edgeKey(c)), Pair(mid2, edgeKey(n))};
-        points.AddVertices(ep, pairs);
     }
 
     // vertex points
-    std::vector<int32_t> all, inner, boundary;
-    std::vector<Vertex> gathered;
+    std::vector<Edge> all;
+    std::vector<int32_t> inner, boundary;
     for (int32_t p = 0; p < oldPositions; ++p) {
         all.clear();
         inner.clear();
         boundary.clear();
         for (int32_t w : mesh.positionVertices[p]) {
-            for (const Edge& g : mesh.vertexEdges[w]) {
-                all.push_back(mesh.CornerOf(g));
-            }
+            std::span<const Edge> edges = mesh.vertexEdges[w];
+            all.insert(all.end(), edges.begin(), edges.end());
         }
-        for (int32_t g : all) {
-            int32_t previous = mesh.CornerOf(mesh.GetNextInFace(t.edges[g], -1));
-            for (int32_t h : {g, previous}) {
+        for (const Edge& g : all) {
+            const int32_t c = mesh.CornerOf(g);
+            const int32_t size = mesh.submeshes[g.face.submesh].faces.Size(g.face.index);
+            const int32_t previous = c - g.index + (g.index - 1 + size) % size;
+            for (int32_t h : {c, previous}) {
                 if (t.types[h] != EdgeType::back) {
                     (t.types[h] == EdgeType::boundary ? boundary : inner).push_back(h);
                 }
             }
         }
-        Vertex P = mesh.GetPosition(p);
-        Vertex moved;
-        if (boundary.empty()) {
-            gathered.clear();
+        const glm::vec3 oldP = P[p];
+        const glm::vec3 oldN = hasNormal ? N[p] : glm::vec3(0.0f);
+        glm::vec3 movedP, movedN(0.0f);
+        if (all.empty()) {
+            // A position no face uses has nothing to move towards; it stays where it is.
+            movedP = oldP;
+            movedN = oldN;
+        } else if (boundary.empty()) {
+            // (F + 2R + (k - 3)P) / k over the k face corners at the point
+            glm::vec3 sumR(0.0f), sumRN(0.0f), sumF(0.0f), sumFN(0.0f);
+            float totalR = 0.0f, totalF = 0.0f;
             for (int32_t h : inner) {
-                gathered.push_back(midpoint(h, maskPosition));
+                sumR += midPosition(h);
+                totalR += 1.0f;
             }
-            Vertex R = mesh.Average(gathered, maskPosition);
-            gathered.clear();
-            for (int32_t g : all) {
-                gathered.push_back(points.GetVertex(faceKey(t.edges[g].face), maskPosition));
+            for (const Edge& g : all) {
+                sumF += rp[oldPositions + faceOf(g)];
+                totalF += 1.0f;
             }
-            Vertex F = mesh.Average(gathered, maskPosition);
-            auto k = static_cast<float>(all.size());
-            std::array<Vertex, 3> blend = {F, R, P};
-            std::array<float, 3> weights = {1.0f, 2.0f, k - 3.0f};
-            moved = mesh.Average(blend, maskPosition, weights);
+            const float k = static_cast<float>(all.size());
+            const float weights[3] = {1.0f, 2.0f, k - 3.0f};
+            const float total = ((0.0f + weights[0]) + weights[1]) + weights[2];
+            glm::vec3 sum(0.0f);
+            sum += weights[0] * Divided(sumF, totalF);
+            sum += weights[1] * Divided(sumR, totalR);
+            sum += weights[2] * oldP;
+            movedP = Divided(sum, total);
+            if (hasNormal) {
+                for (int32_t h : inner) {
+                    sumRN += midNormal(h);
+                }
+                for (const Edge& g : all) {
+                    sumFN += rn[oldPositions + faceOf(g)];
+                }
+                glm::vec3 sumN(0.0f);
+                sumN += weights[0] * MeshX::Normalized(sumFN);
+                sumN += weights[1] * MeshX::Normalized(sumRN);
+                sumN += weights[2] * oldN;
+                movedN = MeshX::Normalized(sumN);
+            }
         } else if (options.boundaryInterpolation == Boundary::fixBoundaries ||
                    (options.boundaryInterpolation == Boundary::fixCorners && all.size() == 1)) {
-            moved = P;
+            movedP = oldP;
+            movedN = oldN;
         } else {
-            gathered.assign(1, P);
+            // the plain mean of the point and the midpoints of its boundary edges
+            glm::vec3 sum(0.0f), sumN(0.0f);
+            float total = 0.0f;
+            sum += oldP;
+            total += 1.0f;
             for (int32_t h : boundary) {
-                gathered.push_back(midpoint(h, maskPosition));
+                sum += midPosition(h);
+                total += 1.0f;
             }
-            moved = mesh.Average(gathered, maskPosition);
+            movedP = Divided(sum, total);
+            if (hasNormal) {
+                sumN += oldN;
+                for (int32_t h : boundary) {
+                    sumN += midNormal(h);
+                }
+                movedN = MeshX::Normalized(sumN);
+            }
         }
-        result.SetPosition(p, moved);
+        rp[p] = movedP;
+        if (hasNormal) {
+            rn[p] = movedN;
+        }
     }
 
     // faces: n quads per face of n corners, the old corner at the place of its own corner in a quad
     result.submeshes.resize(mesh.submeshes.size());
     std::vector<int32_t> ev;
+    int32_t g = 0;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
         const FaceList& faces = mesh.submeshes[s].faces;
         FaceList& children = result.submeshes[s].faces;
         children.Reserve(faces.CornerCount(), 4 * faces.CornerCount());
-        for (int32_t fi = 0; fi < faces.Count(); ++fi) {
-            Face f{static_cast<int32_t>(s), fi};
+        for (int32_t fi = 0; fi < faces.Count(); ++fi, ++g) {
+            const Face f{static_cast<int32_t>(s), fi};
             std::span<const int32_t> cs = faces[fi];
-            auto n = static_cast<int32_t>(cs.size());
-            int32_t fpv = points.vertexIndices.At(faceKey(f));
-            int32_t first = mesh.CornerOf(Edge{f, 0});
+            const auto n = static_cast<int32_t>(cs.size());
+            const int32_t fpv = oldVertices + g;
+            const int32_t first = mesh.CornerOf(Edge{f, 0});
             ev.resize(n);
             for (int32_t i = 0; i < n; ++i) {
+                Edge e{f, i};
                 int32_t c = first + i;
                 // only the front half of a solid pair registered a point
                 if (t.types[c] == EdgeType::back && t.types[t.neighbors[c]] == EdgeType::solid) {
+                    e = mesh.NeighborOf(c);
                     c = t.neighbors[c];
                 }
-                ev[i] = points.vertexIndices.At(edgeKey(c));
+                ev[i] = points.vertexIndices.At(edgeKey(e, c));
             }
             for (int32_t i = 0; i < n; ++i) {
-                int32_t r = n == 4 ? i : 0;
+                const int32_t r = n == 4 ? i : 0;
                 std::array<int32_t, 4> quad;
                 quad[r] = cs[i];
                 quad[(r + 1) % 4] = ev[i];

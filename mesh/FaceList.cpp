@@ -9,7 +9,10 @@ FaceList::FaceList(std::initializer_list<std::initializer_list<int32_t>> faces) 
 }
 
 void FaceList::Add(std::span<const int32_t> face) {
-    _indices.insert(_indices.end(), face.begin(), face.end());
+    // element by element: a ranged insert of three or four indices costs more than the copy
+    for (int32_t v : face) {
+        _indices.push_back(v);
+    }
     _starts.push_back(static_cast<int32_t>(_indices.size()));
 }
 

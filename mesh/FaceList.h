@@ -34,6 +34,9 @@ public:
         return {_indices.data() + _starts[f], _indices.data() + _starts[f + 1]};
     }
 
+    // The vertex indices of all faces, one face after the other.
+    std::span<const int32_t> AllIndices() const { return _indices; }
+
     // Appends a face with the given vertex indices.
     void Add(std::span<const int32_t> face);
     // Appends a face with the given vertex indices.

@@ -174,6 +174,8 @@ public:
 
     // The end vertex of edge number `corner` (see CornerOf). Needs InitHelpers.
     int32_t EdgeEndOf(int32_t corner) const { return _edgeEnds[corner]; }
+    // The neighbour of edge number `corner` (see CornerOf), or Edge::Invalid. Needs InitHelpers.
+    Edge NeighborOf(int32_t corner) const { return _neighbors[corner]; }
 
     // The triangle fans of `faces`, in order, as one list of three vertex indices per triangle.
     static std::vector<int32_t> FacesToTriangles(const FaceList& faces);
@@ -190,6 +192,11 @@ public:
     // Replaces per-vertex normals by one smooth normal per position. Needs InitHelpers.
     void MakeNormalPerPosition();
 
+    // Texture-coordinate list `set` (0 to 3): uvs0 to uvs3.
+    std::vector<glm::vec2>& UVList(int set);
+    // Texture-coordinate list `set` (0 to 3): uvs0 to uvs3.
+    const std::vector<glm::vec2>& UVList(int set) const;
+
     // `v` divided by its length, or the zero vector when that length is 0.00001 or less.
     static glm::vec3 Normalized(glm::vec3 v);
 
@@ -202,9 +209,6 @@ private:
     static FaceList MakeTriangleFaces(const std::vector<int32_t>& ts);
     static const std::vector<QuadVariant>& QuadVariants();
     static std::vector<QuadVariant> GetQuadVariants();
-
-    std::vector<glm::vec2>& UVList(int set);
-    const std::vector<glm::vec2>& UVList(int set) const;
 
     void SetNeighbor(Edge e, Edge n) { _neighbors[CornerOf(e)] = n; }
     Edge FindNeighbor(Edge e) const;

@@ -236,7 +236,10 @@ MeshX Subdivide(MeshX mesh, CatmullClark::Options options, bool slotKeys) {
         }
         Vertex P = mesh.GetPosition(p);
         Vertex moved;
-        if (boundary.empty()) {
+        if (all.empty()) {
+            // The library keeps a point no face uses in place, where the formula divides by k = 0.
+            moved = P;
+        } else if (boundary.empty()) {
             std::vector<Vertex> mids, faces;
             for (Edge h : inner) {
                 mids.push_back(midpoints.at(edgeKey(h)));

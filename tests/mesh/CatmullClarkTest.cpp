@@ -208,6 +208,17 @@ TEST(CatmullClark, MeshesBeyondTheKeyLimitsStillGetEveryPoint) {
     }
 }
 
+TEST(CatmullClark, PositionsNoFaceUsesStayInPlace) {
+    // Taken literally the interior rule divides by the k = 0 face corners there and gives NaN.
+    MeshX quad = Shapes::Quad();
+    quad.StartBuilding();
+    quad.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {5, 6, 7}};
+    quad.posIndices = {0, 1, 2, 3};
+    quad.FinishBuilding();
+    MeshX result = CatmullClark::Subdivide(quad);
+    EXPECT_EQ(result.positions[4], glm::vec3(5, 6, 7));
+}
+
 TEST(CatmullClark, MeshVerticesRegistersByKey) {
     MeshX mesh;
     mesh.content = VertexContent::pos | VertexContent::normal | VertexContent::uv0;

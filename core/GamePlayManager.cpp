@@ -1,0 +1,9 @@
+#include "core/GamePlayManager.h"
+
+void GamePlayManager::OnCreate() {
+    RootManager::gameplayManager = this;
+}
+
+void GamePlayManager::OnFirstFrame() {
+    LoadManagers();
+}

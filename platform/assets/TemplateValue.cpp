@@ -1,0 +1,122 @@
+#include "platform/assets/TemplateValue.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/assets/AssetError.h"
+
+namespace {
+const nlohmann::ordered_json& J(const void* p) {
+    return *static_cast<const nlohmann::ordered_json*>(p);
+}
+
+std::string EscapePointerToken(std::string_view token) {
+    std::string escaped;
+    for (char c : token) {
+        if (c == '~')
+            escaped += "~0";
+        else if (c == '/')
+            escaped += "~1";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+}  // namespace
+
+bool TemplateValue::IsNull() const {
+    return J(_json).is_null();
+}
+bool TemplateValue::IsNumber() const {
+    return J(_json).is_number();
+}
+bool TemplateValue::IsString() const {
+    return J(_json).is_string();
+}
+bool TemplateValue::IsBool() const {
+    return J(_json).is_boolean();
+}
+bool TemplateValue::IsArray() const {
+    return J(_json).is_array();
+}
+bool TemplateValue::IsObject() const {
+    return J(_json).is_object();
+}
+
+double TemplateValue::AsDouble() const {
+    if (!IsNumber())
+        Fail("expected a number");
+    double value = J(_json).get<double>();
+    if (!std::isfinite(value))
+        Fail("expected a finite number");
+    return value;
+}
+
+float TemplateValue::AsFloat() const {
+    double value = AsDouble();
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        Fail("number out of range");
+    return static_cast<float>(value);
+}
+
+int TemplateValue::AsInt() const {
+    const auto& j = J(_json);
+    if (!j.is_number_integer())
+        Fail("expected an integer");
+    auto value = j.get<long long>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        Fail("integer out of range");
+    return static_cast<int>(value);
+}
+
+bool TemplateValue::AsBool() const {
+    if (!IsBool())
+        Fail("expected true or false");
+    return J(_json).get<bool>();
+}
+
+std::string TemplateValue::AsString() const {
+    if (!IsString())
+        Fail("expected a string");
+    return J(_json).get<std::string>();
+}
+
+std::size_t TemplateValue::size() const {
+    if (!IsArray())
+        Fail("expected an array");
+    return J(_json).size();
+}
+
+TemplateValue TemplateValue::operator[](std::size_t index) const {
+    if (index >= size())
+        Fail("index out of range");
+    return TemplateValue(&J(_json)[index], *_source, _pointer + "/" + std::to_string(index));
+}
+
+std::optional<TemplateValue> TemplateValue::Member(std::string_view key) const {
+    if (!IsObject())
+        Fail("expected an object");
+    const auto& j = J(_json);
+    auto it = j.find(key);
+    if (it == j.end())
+        return std::nullopt;
+    return TemplateValue(&*it, *_source, _pointer + "/" + EscapePointerToken(key));
+}
+
+std::vector<std::string> TemplateValue::Keys() const {
+    if (!IsObject())
+        Fail("expected an object");
+    std::vector<std::string> keys;
+    for (const auto& item : J(_json).items())
+        keys.push_back(item.key());
+    return keys;
+}
+
+std::string TemplateValue::Where() const {
+    return _source->file + ": " + (_pointer.empty() ? "/" : _pointer);
+}
+
+void TemplateValue::Fail(std::string_view what) const {
+    throw AssetError(Where() + ": " + std::string(what));
+}

@@ -1,0 +1,24 @@
+#include "platform/engine/Engine.h"
+
+Engine::Engine(std::filesystem::path assetsRoot) : assets(std::move(assetsRoot), registry) {}
+
+Engine::~Engine() = default;
+
+void Engine::Step(float dt) {
+    clock.Advance(dt);
+    scene.RunFirstFrames();
+    _physicsBacklog += clock.deltaTime;
+    while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {
+        scene.RunPhysicsHooks();
+        _physicsBacklog -= Clock::fixedDeltaTime;
+    }
+    scene.RunFrameHooks();
+    routines.ResumeDue();
+    scene.RunEndOfFrame();
+}
+
+void Engine::RunFor(float seconds, float dt) {
+    int frames = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < frames; ++i)
+        Step(dt);
+}

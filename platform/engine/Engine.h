@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/assets/AssetStore.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Clock.h"
+#include "platform/time/RoutineRunner.h"
+
+// The engine: clock, assets, routines and the scene, and the frame loop that drives them. One frame:
+//   1. sample input;  2. pending first-frame steps, in creation order;
+//   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;
+//   4. per-frame steps, in creation order;  5. due routines, then tweens;
+//   6. end-of-frame destruction;  7. render (window runs only).
+// Headless runs call Step themselves; component types are registered before any template is loaded.
+class Engine {
+public:
+    explicit Engine(std::filesystem::path assetsRoot);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Clock clock;
+    ComponentRegistry registry;
+    AssetStore assets;
+    RoutineRunner routines{clock};
+    Scene scene{*this};  // last: its objects reach everything above while they are destroyed
+
+    // Runs one frame of `dt` seconds.
+    void Step(float dt);
+    // Runs frames of `dt` until `seconds` have passed.
+    void RunFor(float seconds, float dt);
+
+private:
+    double _physicsBacklog = 0.0;  // time not yet covered by whole physics steps
+};

@@ -1,0 +1,5 @@
+#include "platform/engine/PlatformComponents.h"
+
+#include "platform/assets/ComponentRegistry.h"
+
+void RegisterPlatformComponents(ComponentRegistry&) {}

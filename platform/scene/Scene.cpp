@@ -1,0 +1,237 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/assets/AssetError.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Engine.h"
+
+Scene::Scene(Engine& engine) : _engine(engine) {}
+
+Scene::~Scene() {
+    for (auto& object : _objects) {
+        for (auto& component : object->_components)
+            _engine.routines.StopAllOf(*component);
+    }
+    // Flatten the hierarchy first so no transform is left pointing at a deleted parent.
+    for (auto& object : _objects)
+        object->transform.SetParent(nullptr, false);
+    while (!_objects.empty())
+        _objects.pop_back();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+    _objects.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& object = *_objects.back();
+    if (parent)
+        object.transform.SetParent(parent, false);
+    return object;
+}
+
+void Scene::Register(Component& component) {
+    _components.push_back(&component);
+    _pendingFirstFrame.push_back(&component);
+}
+
+std::vector<SceneObject*> Scene::SpawnObjects(const Template& source, Transform* parent) {
+    const auto& specs = source.objects();
+    std::vector<std::unique_ptr<SceneObject>> made;
+    made.reserve(specs.size());
+    SpawnContext context;
+    context.objects.reserve(specs.size());
+    for (const auto& spec : specs) {
+        made.push_back(std::make_unique<SceneObject>(*this, spec.name));
+        context.objects.push_back(made.back().get());
+    }
+    // Make and fill the components before anything joins the scene: a bad reference then leaves no trace.
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        SceneObject& object = *made[i];
+        for (const auto& componentSpec : specs[i].components) {
+            object._components.push_back(componentSpec.type->create());
+            object._components.back()->_object = &object;
+        }
+    }
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        for (std::size_t c = 0; c < specs[i].components.size(); ++c) {
+            for (const auto& assign : specs[i].components[c].fields)
+                assign(*made[i]->_components[c], context);
+        }
+    }
+
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const auto& spec = specs[i];
+        SceneObject& object = *made[i];
+        object.tag = spec.tag;
+        object.layer = spec.layer;
+        object._activeSelf = spec.active;
+        Transform* newParent = spec.parent >= 0 ? &made[spec.parent]->transform : parent;
+        if (newParent)
+            object.transform.SetParent(newParent, false);
+        object.HierarchyChanged();
+        object.transform.SetLocalPosition(spec.position);
+        object.transform.SetLocalRotation(spec.rotation);
+        object.transform.SetLocalScale(spec.scale);
+    }
+    for (auto& object : made) {
+        for (auto& component : object->_components)
+            Register(*component);
+        _objects.push_back(std::move(object));
+    }
+    return context.objects;
+}
+
+SceneObject& Scene::Spawn(const Template& source, glm::vec3 position, glm::quat rotation, Transform* parent) {
+    if (source.objects().empty())
+        throw AssetError(source.name() + ": the template holds no object");
+    std::vector<SceneObject*> objects = SpawnObjects(source, parent);
+    SceneObject& root = *objects.front();
+    root.transform.SetPosition(position);
+    root.transform.SetRotation(rotation);
+    for (SceneObject* object : objects) {
+        for (std::size_t c = 0; c < object->_components.size(); ++c)
+            object->_components[c]->OnCreate();
+    }
+    return root;
+}
+
+void Scene::Load(const Template& source) {
+    for (SceneObject* object : SpawnObjects(source, nullptr)) {
+        for (std::size_t c = 0; c < object->_components.size(); ++c)
+            object->_components[c]->OnCreate();
+    }
+}
+
+void Scene::Destroy(SceneObject& object, float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        _timedDestroys.push_back({Ref<SceneObject>(object), _engine.clock.time + delaySeconds});
+        return;
+    }
+    QueueSubtree(object);
+}
+
+void Scene::Destroy(Component& component) {
+    component._destroyQueued = true;
+    _anyQueued = true;
+}
+
+void Scene::QueueSubtree(SceneObject& object) {
+    object._destroyQueued = true;
+    for (auto& component : object._components)
+        component->_destroyQueued = true;
+    for (Transform* child : object.transform.children())
+        QueueSubtree(child->object());
+    _anyQueued = true;
+}
+
+SceneObject* Scene::FindTagged(std::string_view tag) const {
+    for (const auto& object : _objects) {
+        if (object->tag == tag && !object->_destroyQueued)
+            return object.get();
+    }
+    return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindAllTagged(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    for (const auto& object : _objects) {
+        if (object->tag == tag && !object->_destroyQueued)
+            found.push_back(object.get());
+    }
+    return found;
+}
+
+SceneObject* Scene::FindNamed(std::string_view name) const {
+    for (const auto& object : _objects) {
+        if (object->name == name && object->activeInHierarchy() && !object->_destroyQueued)
+            return object.get();
+    }
+    return nullptr;
+}
+
+bool Scene::Runs(const Component& component) const {
+    return !component._destroyQueued && component.enabled && component._object->activeInHierarchy();
+}
+
+void Scene::RunFirstFrames() {
+    // A component whose object is inactive keeps waiting; one made during these steps waits for the next
+    // frame.
+    std::vector<Component*> pending;
+    pending.swap(_pendingFirstFrame);
+    for (Component* component : pending) {
+        if (component->_destroyQueued)
+            continue;
+        if (!Runs(*component)) {
+            _pendingFirstFrame.push_back(component);
+            continue;
+        }
+        component->_firstFrameDone = true;
+        component->OnFirstFrame();
+    }
+}
+
+void Scene::RunPhysicsHooks() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* component = _components[i];
+        if (component && component->_firstFrameDone && Runs(*component))
+            component->OnPhysicsStep();
+    }
+}
+
+void Scene::RunFrameHooks() {
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component* component = _components[i];
+        if (component && component->_firstFrameDone && Runs(*component))
+            component->OnFrame();
+    }
+}
+
+void Scene::RunEndOfFrame() {
+    double now = _engine.clock.time;
+    for (std::size_t i = 0; i < _timedDestroys.size();) {
+        if (!_timedDestroys[i].object) {
+            _timedDestroys.erase(_timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+        } else if (now + 1e-5 >= _timedDestroys[i].dueTime) {
+            QueueSubtree(*_timedDestroys[i].object);
+            _timedDestroys.erase(_timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    if (_anyQueued)
+        RemoveQueued();
+}
+
+void Scene::RemoveQueued() {
+    // Destruction steps first, while everything is still in place. They may destroy more.
+    while (_anyQueued) {
+        _anyQueued = false;
+        // Whatever was put under a dying object after it was queued goes with it.
+        for (std::size_t i = 0; i < _objects.size(); ++i) {
+            if (_objects[i]->_destroyQueued)
+                QueueSubtree(*_objects[i]);
+        }
+        _anyQueued = false;
+        std::vector<Component*> dying;
+        for (Component* component : _components) {
+            if (component && component->_destroyQueued && !component->_destructionRan)
+                dying.push_back(component);
+        }
+        for (Component* component : dying) {
+            component->_destructionRan = true;
+            _engine.routines.StopAllOf(*component);
+            component->OnDestroyed();
+            _engine.routines.StopAllOf(*component);
+        }
+    }
+    std::erase_if(_components, [](Component* c) { return !c || c->_destroyQueued; });
+    std::erase_if(_pendingFirstFrame, [](Component* c) { return c->_destroyQueued; });
+    for (auto& object : _objects) {
+        std::erase_if(object->_components, [](const auto& c) { return c->_destroyQueued; });
+    }
+    // Detach every dying object before deleting any, so none is left pointing at a deleted parent.
+    for (auto& object : _objects) {
+        if (object->_destroyQueued)
+            object->transform.SetParent(nullptr, false);
+    }
+    std::erase_if(_objects, [](const auto& object) { return object->_destroyQueued; });
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/Transform.h"
+
+class Scene;
+
+// One object of the scene: a name, a tag, a layer, an active flag, a transform and its components.
+// The scene owns every object; an object owns its components. Code that keeps an object holds a Ref.
+class SceneObject : public Referent {
+public:
+    SceneObject(Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    std::string name;
+    std::string tag;
+    int layer = 0;
+    Transform transform{*this};
+
+    Scene& scene() const { return _scene; }
+
+    bool activeSelf() const { return _activeSelf; }
+    // Active itself and under active ancestors only.
+    bool activeInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    // Adds a component; its creation step runs before the call returns.
+    template <class T, class... Args>
+    T& Add(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    // The first component of type T on this object, or null.
+    template <class T>
+    T* Get() const {
+        for (const auto& c : _components) {
+            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->destroyQueued())
+                return found;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetAll() const {
+        std::vector<T*> all;
+        for (const auto& c : _components) {
+            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->destroyQueued())
+                all.push_back(found);
+        }
+        return all;
+    }
+    // This object first, then its descendants depth-first.
+    template <class T>
+    T* FindInDescendants() const {
+        if (T* found = Get<T>())
+            return found;
+        for (Transform* child : transform.children()) {
+            if (T* found = child->object().template FindInDescendants<T>())
+                return found;
+        }
+        return nullptr;
+    }
+    // This object first, then its ancestors nearest first.
+    template <class T>
+    T* FindInAncestors() const {
+        for (const Transform* t = &transform; t; t = t->parent()) {
+            if (T* found = t->object().template Get<T>())
+                return found;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    bool destroyQueued() const { return _destroyQueued; }
+
+    // Called by Transform when the parent changes.
+    void HierarchyChanged();
+
+private:
+    friend class Scene;
+    void Attach(std::unique_ptr<Component> component);
+    void RefreshActive(bool parentActive);
+
+    Scene& _scene;
+    std::vector<std::unique_ptr<Component>> _components;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _destroyQueued = false;
+};

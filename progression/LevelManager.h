@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/DuoBehavior.h"
+
+// The level manager, one of the five registered managers.
+class LevelManager : public DuoBehavior {
+public:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+};

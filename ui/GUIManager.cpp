@@ -1,0 +1,9 @@
+#include "ui/GUIManager.h"
+
+void GUIManager::OnCreate() {
+    RootManager::uiManager = this;
+}
+
+void GUIManager::OnFirstFrame() {
+    LoadManagers();
+}

@@ -14,6 +14,7 @@ void Engine::Step(float dt) {
     }
     scene.RunFrameHooks();
     routines.ResumeDue();
+    tweens.Advance(clock.deltaTime);
     scene.RunEndOfFrame();
 }
 

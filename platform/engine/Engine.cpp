@@ -20,6 +20,7 @@ void Engine::Step(float dt) {
     }
     scene.RunFrameHooks();
     routines.ResumeDue();
+    tweens.Advance(clock.deltaTime);
     audio->Advance(clock.unscaledDeltaTime);
     scene.RunEndOfFrame();
 }

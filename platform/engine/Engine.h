@@ -10,8 +10,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
+#include "platform/tween/TweenRunner.h"
 
-// The engine: clock, assets, routines and the scene, and the frame loop that drives them. One frame:
+// The engine: clock, assets, routines, tweens and the scene, and the frame loop that drives them. One frame:
 //   1. sample input;  2. pending first-frame steps, in creation order;
 //   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;
 //   4. per-frame steps, in creation order;  5. due routines, then tweens, then the audio device's clock;
@@ -32,6 +33,7 @@ public:
     RoutineRunner routines{clock};
     std::unique_ptr<AudioDevice> audio;    // never null
     std::unique_ptr<Analytics> analytics;  // never null
+    TweenRunner tweens{clock};
     Scene scene{*this};  // last: its objects reach everything above while they are destroyed
 
     // Runs one frame of `dt` seconds.

@@ -29,9 +29,11 @@ public:
         Ref<SoundSource> mySource;             // set up at creation, never in the scene
         bool shouldNotSpam = false;            // a pitched effect restarts instead of overlapping itself
 
+        // The fields a scene may set: all but the source.
         static void Describe(FieldTable<SfxClipsClass>& t);
     };
 
+    // The one field a scene sets: the effect list.
     static void Describe(FieldTable<AudioManager>& t);
 
     // Records by name; empty until set-up, then never changed. They point into the effect list.
@@ -42,7 +44,9 @@ public:
     // Builds the table and the sound sources from the effect list; runs once, at creation.
     void SetupSources();
 
+    // Creation step: takes the registry's audio slot, then sets up the sources.
     void OnCreate() override;
+    // First-frame step: caches the other managers.
     void OnFirstFrame() override;
 
 private:

@@ -20,13 +20,12 @@ public:
     // Called with every event after the sink has taken it; empty for none.
     std::function<void(const AnalyticsEvent&)> observer;
 
-    // The current time as ISO-8601 UTC with milliseconds, as events carry it.
-    static std::string NowText();
-
 protected:
     // Takes one stamped event.
     virtual void Record(const AnalyticsEvent& event) = 0;
 
 private:
+    // The current time as ISO-8601 UTC with milliseconds, as events carry it.
+    static std::string NowText();
     void Send(AnalyticsEvent event);
 };

@@ -18,8 +18,6 @@ public:
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
-    const std::filesystem::path& file() const { return _file; }
-
 protected:
     void Record(const AnalyticsEvent& event) override;
 

@@ -21,6 +21,7 @@ public:
     bool playOnAwake = true;          // starts the clip by itself once the object is active
     bool loop = false;                // the clip started by Play repeats until stopped
 
+    // The fields templates may set: the clip by asset path, volume, pitch, playOnAwake and loop.
     static void Describe(FieldTable<SoundSource>& t);
 
     // Starts the clip from its beginning; a play of it that is still sounding is cut off first, so the
@@ -33,7 +34,9 @@ public:
     // Whether anything of this source is still sounding.
     bool isPlaying() const;
 
+    // First-frame step: starts the clip when playOnAwake is set.
     void OnFirstFrame() override;
+    // Destruction step: ends the clip's play; one-shots ring out.
     void OnDestroyed() override;
 
 private:

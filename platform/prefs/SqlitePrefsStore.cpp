@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <chrono>
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <thread>
 
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
@@ -59,15 +62,50 @@ int RunStatement(sqlite3* db, const char* sql, std::string* firstText = nullptr)
 bool IsUnreadable(int rc) {
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
 }
+
+constexpr const char* selectSql = "SELECT value FROM prefs WHERE key = ?1";
+// An upsert names its conflict target, so a prefs table whose key is not unique refuses it.
+constexpr const char* upsertSql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+bool HasPrefsTable(sqlite3* db) {
+    std::string count;
+    RunStatement(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &count);
+    return count != "0";
+}
+
+// The file as an SQLite URI, every byte that could be read as URI syntax escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
 }  // namespace
 
 SqlitePrefsStore::SqlitePrefsStore(DataFolder& folder) : _file(folder.File("prefs.sqlite")) {
     std::string problem;
     bool damaged = false;
-    if (Open(problem, damaged))
+    // Judge an existing file before the real open: SQLite deletes journal files it cannot use when a
+    // connection closes, and those belong with the damaged file. A second look after a pause keeps a
+    // healthy file that another program was just rewriting from being taken for a damaged one.
+    if (Exists(_file) && Unreadable(problem)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        damaged = Unreadable(problem);
+    }
+    if (!damaged && Open(problem, damaged))
         return;
     if (!damaged)
         throw DataFolderError("cannot open the preference file " + _file.string() + ": " + problem);
+    // Damage the first look missed (it only shows once the journal is replayed) is handled the same way.
     MoveAside();
     std::cerr << "bombtag: the preference file " << _file.string() << " is not a readable store (" << problem
               << "); it was moved to " << _setAside.string()
@@ -118,16 +156,44 @@ bool SqlitePrefsStore::Open(std::string& problem, bool& damaged) {
     if ((rc = RunStatement(_db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)")) !=
         SQLITE_OK)
         return fail(rc, true);
-    rc = sqlite3_prepare_v2(_db, "SELECT value FROM prefs WHERE key = ?1", -1, &_select, nullptr);
+    rc = sqlite3_prepare_v2(_db, selectSql, -1, &_select, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc, true);
-    rc = sqlite3_prepare_v2(_db,
-                            "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                            -1, &_upsert, nullptr);
+    rc = sqlite3_prepare_v2(_db, upsertSql, -1, &_upsert, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc, true);
     return true;
+}
+
+bool SqlitePrefsStore::Unreadable(std::string& problem) const {
+    // Immutable and read-only: no locks, no journal files opened, nothing written.
+    sqlite3* probe = nullptr;
+    int rc = sqlite3_open_v2(FileUri(_file).c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool unreadable = false;
+    auto check = [&](int code, bool schemaStep) {
+        if (code == SQLITE_OK)
+            return true;
+        problem = sqlite3_errmsg(probe);
+        unreadable = IsUnreadable(code) || (schemaStep && code == SQLITE_ERROR);
+        return false;
+    };
+    std::string verdict;
+    if (check(rc, false) && check(RunStatement(probe, "PRAGMA quick_check", &verdict), false)) {
+        if (verdict != "ok") {
+            problem = "damaged database: " + verdict;
+            unreadable = true;
+        } else if (HasPrefsTable(probe)) {
+            for (const char* sql : {selectSql, upsertSql}) {
+                sqlite3_stmt* statement = nullptr;
+                bool prepared = check(sqlite3_prepare_v2(probe, sql, -1, &statement, nullptr), true);
+                sqlite3_finalize(statement);
+                if (!prepared)
+                    break;
+            }
+        }
+    }
+    sqlite3_close(probe);
+    return unreadable;
 }
 
 void SqlitePrefsStore::Close() {
@@ -152,8 +218,11 @@ void SqlitePrefsStore::MoveAside() {
         return false;
     };
     std::filesystem::path target = base;
-    for (int n = 2; taken(target); ++n)
-        target = WithSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; taken(target); ++n) {
+        target = base;
+        target += "-";
+        target += std::to_string(n);
+    }
 
     // The journals go first: a journal left behind without its database could be replayed into the fresh
     // one.

@@ -34,7 +34,6 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
 
-    const std::filesystem::path& file() const { return _file; }
     // Where a damaged file was moved when the store opened, or empty when it opened cleanly.
     const std::filesystem::path& setAside() const { return _setAside; }
 
@@ -42,6 +41,7 @@ private:
     using Value = std::variant<int, std::string>;
     enum class Found { Nothing, Integer, Text, OtherKind };
 
+    bool Unreadable(std::string& problem) const;
     bool Open(std::string& problem, bool& damaged);
     void Close();
     void MoveAside();

@@ -1,9 +1,167 @@
 #include "core/GamePlayManager.h"
 
+#include <stdexcept>
+
+#include "characters/BombIndicators.h"
+#include "core/MatchTrace.h"
+#include "characters/Bot.h"
+#include "characters/CharAnimator.h"
+#include "characters/CharCollecter.h"
+#include "characters/CharMovement.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavSurface.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/ParticleEffect.h"
+#include "progression/LevelManager.h"
+#include "services/ResourceLoader.h"
+#include "ui/GUIManager.h"
+
+namespace {
+// The player template's child that holds the ragdoll rig; the camera follows its first child.
+constexpr const char* ragdollRigName = "Ragdoll";
+
+struct PrefabRow {
+    const char* key;
+    const char* path;
+};
+constexpr PrefabRow prefabTable[] = {
+    {"Player", "Prefabs/Player/Player"},     {"Hit", "Prefabs/Player/Hit"},
+    {"BombZone", "Prefabs/Player/BombZone"}, {"fPrefab", "Prefabs/Player/fPrefab"},
+    {"bomb", "Prefabs/Entities/Bomb"},
+};
+}  // namespace
+
+void GamePlayManager::SetState(SceneState state) {
+    if (state == _state) return;
+    _state = state;
+    if (MatchTrace::on()) MatchTrace::Write("scene_state", {{"value", std::string(ToString(state))}});
+}
+
 void GamePlayManager::OnCreate() {
     RootManager::gameplayManager = this;
+    if (SceneObject* rig = scene().FindTagged("MainVCAM")) mainVCAM = rig->Get<FollowCamera>();
+    if (SceneObject* pointer = scene().FindTagged("Pointer")) bombPointer = pointer->Get<BombIndicators>();
+    if (mainVCAM) mainVCAMshake = mainVCAM->object().Get<CameraNoise>();
+    if (mainVCAMshake) {
+        mainVCAMshake->amplitudeGain = 0.0f;
+        mainVCAMshake->frequencyGain = 0.0f;
+    }
+    LoadResources();
 }
 
 void GamePlayManager::OnFirstFrame() {
     LoadManagers();
+    PreloadVfxs();
+    SetupGame(levelManager->realLevel());
+}
+
+void GamePlayManager::LoadResources() {
+    for (const auto& row : prefabTable) prefabs[row.key] = ResourceLoader::LoadPrefab(engine().assets, row.path);
+}
+
+SceneObject& GamePlayManager::RequireChild(SceneObject& parent, const char* childName, const std::string& where) const {
+    Transform* child = parent.transform.Child(childName);
+    if (!child) throw std::runtime_error(where + ": no child object named \"" + childName + "\"");
+    return child->object();
+}
+
+void GamePlayManager::SetupGame(int level) {
+    // The player, at its spawn point, with the components the match drives.
+    const std::string playerPath = "Prefabs/Player/Player.json";
+    SceneObject& playerCopy = scene().Spawn(*prefabs.at("Player"), playerSpawnPoint, glm::quat(1, 0, 0, 0));
+    SceneObject& dummy = RequireChild(playerCopy, "RagdollDummy", playerPath);
+    player = dummy;
+    playerRigidbody = dummy.Get<RigidBody>();
+    movement = dummy.Get<CharMovement>();
+    animator = dummy.Get<CharAnimator>();
+    collecter = dummy.Get<CharCollecter>();
+    if (!playerRigidbody || !movement || !animator || !collecter)
+        throw std::runtime_error(playerPath + ": \"RagdollDummy\" needs RigidBody, CharMovement, CharAnimator and CharCollecter");
+    collecter->isPlayer = true;
+    uiManager->SetPlayer(&dummy.transform);
+
+    // Camera.
+    SceneObject& rig = RequireChild(playerCopy, ragdollRigName, playerPath);
+    if (rig.transform.childCount() == 0) throw std::runtime_error(playerPath + ": the ragdoll rig has no child to follow");
+    if (mainVCAM) {
+        mainVCAM->follow = rig.transform.GetChild(0).object();
+        mainVCAM->lookAt = rig.transform.GetChild(0).object();
+    }
+
+    // The level and its navigation surface.
+    const std::string levelPath = "Prefabs/Levels/Level" + std::to_string(level);
+    _world = scene().Spawn(*ResourceLoader::LoadPrefab(engine().assets, levelPath), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    SceneObject* navObject = scene().FindTagged("NavMesh");
+    navMesh = navObject ? navObject->Get<NavSurface>() : nullptr;
+    if (!navMesh) throw std::runtime_error(levelPath + ".json: no object tagged \"NavMesh\" with a NavSurface");
+    navMesh->BuildNavMesh();
+    if (MatchTrace::on())
+        MatchTrace::Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level}, {"real_level", level}});
+
+    // Spawn points become the bots' shared safe points.
+    for (SceneObject* point : scene().FindAllTagged("BombSpawnPoint")) {
+        spawnPoints->push_back(point->transform.position());
+        scene().Destroy(*point);
+    }
+    for (SceneObject* botObject : scene().FindAllTagged("Bot")) {
+        Bot* bot = botObject->Get<Bot>();
+        if (!bot) throw std::runtime_error(levelPath + ".json: object \"" + botObject->name + "\" is tagged \"Bot\" but has no Bot");
+        bot->movePoints = spawnPoints;
+        bots.push_back(bot);
+    }
+    for (auto& bot : bots) {
+        bot->rivals.push_back(player);
+        for (auto& other : bots) {
+            if (other != bot) bot->rivals.push_back(Ref<SceneObject>(other->object()));
+        }
+    }
+
+    if (SceneObject* camera = scene().FindTagged("MainCamera")) {
+        if (auto* effect = camera->FindInDescendants<ParticleEffect>()) effect->Stop();
+    }
+    uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
+}
+
+void GamePlayManager::EndSession() {
+    SetState(SceneState::MainMenu);
+    levelManager->GainCoins(static_cast<int>(static_cast<float>(numCoins) * std::max(1.0f, bonusMultiplier)));
+    numCoins = 0;
+    bonusMultiplier = 1.0f;
+    if (_world) scene().Destroy(*_world);
+    _world = nullptr;
+    if (player) {
+        if (Transform* copy = player->transform.parent()) scene().Destroy(copy->object());
+    }
+    player = nullptr;
+    for (auto& bot : bots) {
+        if (bot) {
+            if (Transform* root = bot->transform().parent()) scene().Destroy(root->object());
+        }
+    }
+    bots.clear();
+    spawnPoints->clear();
+    bombCounter = 0.0f;
+    secondCounter = 0.0f;
+}
+
+void GamePlayManager::UpdateNavmesh() {
+    if (navMesh) navMesh->UpdateInPlace();
+}
+
+void GamePlayManager::PreloadVfxs() {
+    SceneObject* camera = scene().FindTagged("MainCamera");
+    for (const auto& [key, vfx] : vfxs) {
+        SceneObject& copy = scene().Spawn(*vfx, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), camera ? &camera->transform : nullptr);
+        copy.transform.SetLocalPosition({0, 0, 10});
+        copy.transform.SetLocalScale(glm::vec3(0.0f));
+        scene().Destroy(copy, 0.1f);
+    }
+}
+
+void GamePlayManager::SpawnVfx(const std::string& vfxKey, glm::vec3 pos, float duration, Transform* parent) {
+    const Template& vfx = *vfxs.at(vfxKey);
+    SceneObject& copy = scene().Spawn(vfx, pos, vfx.objects().front().rotation, parent);
+    scene().Destroy(copy, duration);
 }

@@ -1,10 +1,99 @@
 #pragma once
 
-#include "core/DuoBehavior.h"
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-// The match manager, one of the five registered managers.
+#include "core/DuoBehavior.h"
+#include "core/SceneState.h"
+
+class Template;
+class CharMovement;
+class CharAnimator;
+class CharCollecter;
+class RigidBody;
+class ParticleEffect;
+class Bot;
+class FollowCamera;
+class CameraNoise;
+class NavSurface;
+class BombIndicators;
+
+// Owns one match: builds the level with the player and the bots, hands out the bomb and counts it down,
+// takes eliminated characters out of play, ends the match in the dead or win stage, and tears it down.
+// Set-up and teardown live in GamePlayManager.cpp, the bomb cycle in GamePlayManager.Bomb.cpp and the
+// outcome in GamePlayManager.Outcome.cpp.
 class GamePlayManager : public DuoBehavior {
 public:
+    int bombExplosionTime = 10;  // seconds from the first pick-up of a bomb to its explosion
+    Ref<RigidBody> playerRigidbody;
+    Ref<SceneObject> player;  // the "RagdollDummy" of the player's copy
+    Ref<SceneObject> bombCarrier;
+    Ref<SceneObject> bomb;
+    std::map<std::string, std::shared_ptr<Template>> prefabs;
+    Ref<FollowCamera> mainVCAM;
+    Ref<CameraNoise> mainVCAMshake;
+    Ref<SceneObject> activeBombZone;
+
+    static void Describe(FieldTable<GamePlayManager>& t) { t.Field("bombExplosionTime", &GamePlayManager::bombExplosionTime); }
+
+    Ref<SceneObject> world() const { return _world; }
+    SceneState state() const { return _state; }
+    void SetState(SceneState state);
+    const std::vector<Ref<Bot>>& botsInPlay() const { return bots; }
+    int coinsThisMatch() const { return numCoins; }
+
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnFrame() override { RunBombCounter(); }
+
+    // Loads the match templates into `prefabs`.
+    void LoadResources();
+    // Builds real level `level` (1 to 5): the player, the level, its navigation, spawn points and bots.
+    void SetupGame(int level);
+    // Credits the match's coins and destroys the level and the player's copy.
+    void EndSession();
+    // Rebuilds the navigation surface so that moved scenery counts.
+    void UpdateNavmesh();
+    void PreloadVfxs();
+    void SpawnVfx(const std::string& vfxKey, glm::vec3 pos, float duration, Transform* parent = nullptr);
+
+    // The bomb cycle.
+    void StartGame();
+    void BombExploded();
+
+    // The outcome.
+    void Kill(SceneObject& character);
+    void Die();
+    void RunWinStage();
+    void GainCoin(glm::vec3 pos);
+    void CamShake(float shakePower, float shakeDuration, float shakeSpeed);
+
+
+private:
+    void StartBombCirculation(int duration, bool shouldStonePlayers);
+    Routine CirculateBomb(int bombTargetIndex, float curTime, int totalTime, int lastSecond, float lastWaitTime);
+    void ReleaseBomb();
+    void RunBombCounter();
+    SceneObject& RequireChild(SceneObject& parent, const char* childName, const std::string& where) const;
+    void ShowPointer(bool visible);
+
+    glm::vec3 playerSpawnPoint{0.0f, 0.205f, -3.46612f};
+    std::map<std::string, std::shared_ptr<Template>> vfxs;
+    Ref<CharMovement> movement;
+    Ref<CharAnimator> animator;
+    Ref<CharCollecter> collecter;
+    Ref<SceneObject> _world;
+    Ref<ParticleEffect> coinVfx;
+    SceneState _state = SceneState::MainMenu;
+    int numCoins = 0;
+    float bonusMultiplier = 1.0f;
+    float bombCounter = 0.0f;
+    float secondCounter = 0.0f;
+    std::vector<Ref<Bot>> bots;
+    std::shared_ptr<std::vector<glm::vec3>> spawnPoints = std::make_shared<std::vector<glm::vec3>>();
+    Ref<NavSurface> navMesh;
+    Ref<BombIndicators> bombPointer;
 };

@@ -1,9 +1,50 @@
 #include "progression/LevelManager.h"
 
+#include <string>
+
+#include "core/GamePlayManager.h"
+#include "core/MatchTrace.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/engine/Engine.h"
+#include "progression/PlayerPreferences.h"
+
 void LevelManager::OnCreate() {
     RootManager::levelManager = this;
+    InitWithLevel(PlayerPreferences::Instance().GetLevel());
 }
 
-void LevelManager::OnFirstFrame() {
-    LoadManagers();
+int LevelManager::GetRealLevelToPlay(int level) { return ((level - 1) % numLevels) + 1; }
+
+void LevelManager::InitWithLevel(int level) {
+    _currentLevel = level;
+    _realLevel = GetRealLevelToPlay(level);
+}
+
+void LevelManager::ResetLevel(int level) {
+    InitWithLevel(level);
+    gameplayManager->SetupGame(_realLevel);
+}
+
+void LevelManager::GainCoins(int count) { PlayerPreferences::Instance().GainCoins(count); }
+
+void LevelManager::OnLevelStart() { engine().analytics().LevelStarted(std::to_string(_currentLevel)); }
+
+void LevelManager::OnLevelSuccess() {
+    PlayerPreferences::Instance().IncreaseLevel();
+    PlayerPreferences::Instance().IncreaseWinCount();
+    engine().analytics().LevelFinished(true, 1.0f, std::to_string(_currentLevel));
+    StartRoutine(PrepareNewLevel());
+}
+
+void LevelManager::OnLevelFail() {
+    PlayerPreferences::Instance().IncreaseLoseCount();
+    engine().analytics().LevelFinished(false, 0.0f, std::to_string(_currentLevel));
+    StartRoutine(PrepareNewLevel());
+}
+
+void LevelManager::OnLevelEnd() { StartRoutine(PrepareNewLevel()); }
+
+Routine LevelManager::PrepareNewLevel() {
+    co_await WaitRealSeconds{0.2f};
+    ResetLevel(PlayerPreferences::Instance().GetLevel());
 }

@@ -68,6 +68,16 @@ public:
         }
         return nullptr;
     }
+    // Every component of type T on this object and its descendants, depth-first.
+    template <class T>
+    std::vector<T*> GetAllInDescendants() const {
+        std::vector<T*> all = GetAll<T>();
+        for (Transform* child : transform.children()) {
+            auto below = child->object().template GetAllInDescendants<T>();
+            all.insert(all.end(), below.begin(), below.end());
+        }
+        return all;
+    }
     // This object first, then its ancestors nearest first.
     template <class T>
     T* FindInAncestors() const {

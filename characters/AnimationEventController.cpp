@@ -1,0 +1,29 @@
+#include "characters/AnimationEventController.h"
+
+#include "characters/CharCollecter.h"
+#include "core/GamePlayManager.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Engine.h"
+#include "services/AudioManager.h"
+
+void AnimationEventController::OnFirstFrame() {
+    LoadManagers();
+    ownerOfThis = object().FindInAncestors<CharCollecter>();
+    if (auto* controller = object().FindInDescendants<AnimationController>()) {
+        Ref<AnimationEventController> self = this;
+        controller->onEvent = [self](const std::string& name, int parameter) {
+            if (self && name == "FeetTouch") self->FeetTouch(parameter);
+        };
+    }
+}
+
+void AnimationEventController::FeetTouch(int lOrR) {
+    if (!gameplayManager) return;
+    bool left = lOrR == 1;
+    if (ownerOfThis && ownerOfThis->isPlayer) audioManager->PlaySfx(left ? "LeftF" : "RightF", 1.0f);
+    const Ref<SceneObject>& foot = left ? leftF : rightF;
+    if (!foot) return;
+    SceneObject& print = scene().Spawn(*gameplayManager->prefabs.at("fPrefab"), foot->transform.position(), glm::quat(1, 0, 0, 0));
+    scene().Destroy(print, 3.0f);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+// Keeps its object at another object's world position (rotation and scale stay its own).
+class AttachPos : public Component {
+public:
+    Ref<SceneObject> attachToThis;
+
+    static void Describe(FieldTable<AttachPos>& t) { t.Field("attachToThis", &AttachPos::attachToThis); }
+    void OnFrame() override {
+        if (attachToThis) transform().SetPosition(attachToThis->transform.position());
+    }
+};

@@ -1,0 +1,143 @@
+#include "characters/Bomb.h"
+
+#include "characters/BombZoneController.h"
+#include "characters/Bot.h"
+#include "characters/CharCollecter.h"
+#include "characters/CharMovement.h"
+#include "core/GamePlayManager.h"
+#include "core/MatchTrace.h"
+#include "platform/anim/RagdollController.h"
+#include "platform/assets/Template.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/WorldText.h"
+#include "platform/scene/Layers.h"
+#include "platform/tween/TweenRunner.h"
+#include "services/AnimationManager.h"
+#include "services/AudioManager.h"
+#include "services/TransformExtensions.h"
+#include "ui/GUIManager.h"
+
+void Bomb::OnCreate() { pickUpRegion = scene().FindNamed("PickUpRegion"); }
+
+void Bomb::OnFrame() {
+    if (engine().input.KeyDown(Key::H) && !isExploded) Explode();
+}
+
+void Bomb::AttachTo(Transform& ownerTransform) {
+    GamePlayManager& gameplay = *gameplayManager;
+
+    // The ground zone and the fuse start with the first carrier.
+    if (!gameplay.activeBombZone && !isAttached) {
+        const Template& zoneTemplate = *gameplay.prefabs.at("BombZone");
+        SceneObject& zone = scene().Spawn(zoneTemplate, ownerTransform.position(),
+                                          zoneTemplate.objects().front().rotation, &ownerTransform);
+        gameplay.activeBombZone = zone;
+        myZone = zone.Get<BombZoneController>();
+        if (myZone) myZone->ZoneStart(static_cast<float>(gameplay.bombExplosionTime), radius);
+        if (auto* fuseSound = object().Get<SoundSource>()) fuseSound->Play();
+        if (fuse) fuse->Play();
+    }
+
+    bool fromPlayer = false;
+    if (owner) {
+        auto* previous = owner->Get<CharCollecter>();
+        if (previous && previous->isPlayer) {
+            uiManager->PopText("Good Job!", true, "#90f74f");
+            audioManager->PlaySfx("Good", 1.0f);
+            fromPlayer = true;
+        }
+    }
+    isAttached = true;
+    if (gameplay.activeBombZone) gameplay.activeBombZone->transform.SetParent(&ownerTransform, false);
+    for (Collider* collider : object().GetAll<Collider>()) collider->enabled = false;
+    owner = ownerTransform.object();
+
+    Transform* rigRoot = ownerTransform.parent();
+    auto places = TransformExtensions::FindObjectsWithTag(rigRoot ? *rigRoot : ownerTransform, "BombPlace");
+    if (!places.empty()) transform().SetParent(&places.front()->transform, true);
+    Ref<Bomb> self = this;
+    animManager->CallAfter(
+        [self] {
+            if (self) self->transform().SetLocalPosition(glm::vec3(0.0f));
+        },
+        0.05f);
+    if (pickUpRegion && pickUpRegion->activeSelf()) pickUpRegion->SetActive(false);
+
+    auto* carrier = ownerTransform.object().Get<CharCollecter>();
+    if (carrier) carrier->activeBomb = object();
+    if (carrier && carrier->isPlayer) {
+        uiManager->PopText("You Got The Bomb!", true, "#f74f4f");
+        audioManager->PlaySfx("Bad", 1.0f);
+    } else if (!fromPlayer) {
+        audioManager->PlaySfx("Bad", 1.0f);
+        auto* bot = ownerTransform.object().Get<Bot>();
+        uiManager->PopText((bot ? bot->myName : ownerTransform.object().name) + " Got the Bomb!", true, "#eddf5c");
+    }
+}
+
+void Bomb::Explode() {
+    isExploded = true;
+    transform().SetParent(nullptr, true);
+    if (explode) explode->transform().SetParent(nullptr, true);
+    audioManager->PlaySfx("Explode", 1.0f);
+    gameplayManager->CamShake(3.0f, 2.0f, 1.25f);
+    if (auto* fuseSound = object().Get<SoundSource>()) fuseSound->Stop();
+    if (explode) explode->Play();
+
+    Ref<Bomb> self = this;
+    animManager->CallAfter(
+        [self] {
+            if (!self) return;
+            if (self->myZone) self->scene().Destroy(self->myZone->object());
+            self->scene().Destroy(self->object());
+        },
+        0.1f);
+
+    glm::vec3 center = transform().position();
+    std::vector<std::string> victims;
+    unsigned wallMask = Layers::Mask({"Wall"});
+    for (Collider* hit : engine().physics.CollidersInSphere(center, radius)) {
+        SceneObject& victim = hit->object();
+        if (victim.tag != "Player" && victim.tag != "Bot") continue;
+        bool shielded = engine().physics.SegmentHits(victim.transform.position(), transform().position(), wallMask);
+        if (shielded && owner != &victim) continue;
+        HitVictim(victim, center, victims);
+    }
+    if (MatchTrace::on()) MatchTrace::Write("explode", {{"victims", victims}});
+    gameplayManager->BombExploded();
+}
+
+void Bomb::HitVictim(SceneObject& victim, glm::vec3 center, std::vector<std::string>& victims) {
+    if (auto* movement = victim.Get<CharMovement>()) {
+        audioManager->PlaySfx("Oops", 1.0f);
+        movement->SetDead();
+    }
+    if (auto* bot = victim.Get<Bot>()) {
+        if (auto* label = victim.FindInDescendants<WorldText>()) scene().Destroy(label->object());
+        if (auto* renderer = victim.FindInDescendants<MeshRenderer>())
+            engine().tweens.MaterialColor(*renderer, Color{0.5f, 0.5f, 0.5f, 1.0f}, 1.0f);
+        bot->SetDead();
+    }
+    victims.push_back(victim.name);
+    gameplayManager->Kill(victim);
+
+    // Throw the body: away from the blast horizontally, always upwards.
+    Transform* rigRoot = victim.transform.parent();
+    if (!rigRoot) return;
+    auto* ragdoll = rigRoot->object().FindInDescendants<RagdollController>();
+    auto* joint = rigRoot->object().FindInDescendants<FixedJoint>();
+    RigidBody* body = joint ? joint->object().Get<RigidBody>() : nullptr;
+    if (body) {
+        glm::vec3 offset = body->transform().position() - center;
+        glm::vec3 d = glm::length(offset) > 0.0f ? glm::normalize(offset) : glm::vec3(0.0f);
+        body->AddVelocityChange({d.x * power, 55.0f, d.z * power});
+        body->maxAngularVelocity = 0.7f;
+    }
+    if (ragdoll) ragdoll->SetState(RagdollState::Dead);
+}

@@ -1,0 +1,34 @@
+#include "characters/BombZoneController.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/render/SpriteRenderer.h"
+
+void BombZoneController::ZoneStart(float bombDuration, float radius) {
+    Ref<BombZoneController> self = this;
+    engine()
+        .tweens.Scale(transform(), glm::vec3(0.1f), glm::vec3(radius), bombDuration)
+        .SetEase(Ease::Linear)
+        .OnUpdate([self](float progress) {
+            if (self) self->ColorSteps(progress);
+        });
+}
+
+void BombZoneController::ColorSteps(float p) {
+    if (!mySprite) mySprite = object().Get<SpriteRenderer>();
+    if (!mySprite) return;
+    TweenRunner& tweens = engine().tweens;
+    const Color red{1, 0, 0, 1};
+    if (p >= 0.55f && p < 0.75f && !step1) {
+        step1 = true;
+        colorTween = tweens.SpriteColor(*mySprite, red, 0.25f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    } else if (p >= 0.75f && p < 0.975f && !step2) {
+        step2 = true;
+        colorTween.Kill();
+        mySprite->color = Color::White();
+        colorTween = tweens.SpriteColor(*mySprite, red, 0.125f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    } else if (p >= 0.975f && !step3) {
+        step3 = true;
+        colorTween.Kill();
+        colorTween = tweens.SpriteColor(*mySprite, red, 0.05f).SetEase(Ease::Linear);
+    }
+}

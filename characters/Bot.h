@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/DuoBehavior.h"
+
+class CharAnimator;
+class CharCollecter;
+class NavAgent;
+class WorldText;
+class ParticleEffect;
+
+// A computer-controlled rival. Every frame it chooses by its bomb status: a carrier chases the closest
+// reachable live rival, the others flee to one of the safe points farthest from the carrier. Outside a
+// match it dances facing the player.
+class Bot : public DuoBehavior {
+public:
+    std::string myName;
+    bool hasBomb = false;
+    std::shared_ptr<std::vector<glm::vec3>> movePoints = std::make_shared<std::vector<glm::vec3>>();
+    std::vector<Ref<SceneObject>> rivals;
+    bool isDead = false;
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+    void DecideTarget();
+    void ProcessBomb();
+    void FindClosestEnemy();
+    void FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint);
+    // Whether the agent can reach `pos` itself, not merely the nearest reachable spot.
+    bool CanReachPoint(glm::vec3 pos);
+    void DisableAgent();
+    void EnableAgent();
+    // Freezes the bot for 1 s.
+    void Stun();
+    void UpdateBombStatus(bool carrying, bool updatedByEnemy);
+    // Marks the bot as blown up.
+    void SetDead();
+
+    Ref<SceneObject> target() const { return targetObject; }
+    float speed() const { return activeMoveSpeed; }
+
+    static constexpr std::array<const char*, 28> names = {
+        "Ruth",    "Jackson", "Debra",     "Allen",   "Gerald",  "Harris",  "Raymond", "Carter",  "Jacqueline", "Torres",
+        "Joseph",  "Nelson",  "Carlos",    "Sanchez", "Ralph",   "Clark",   "Jean",    "Alexander", "Stephen", "Roberts",
+        "Eric",    "Long",    "Amanda",    "Scott",   "Teresa",  "Diaz",    "Wanda",   "Thomas"};
+    static constexpr float moveSpeed = 3.4f;
+
+private:
+    glm::vec3 targetPoint{0.0f, 100.0f, 0.0f};  // above 50: no flight target yet
+    Ref<SceneObject> targetObject;
+    float activeMoveSpeed = moveSpeed;
+    Ref<CharAnimator> animator;
+    Ref<NavAgent> agent;
+    Ref<CharCollecter> collecter;
+    Ref<WorldText> myNameText;
+    Ref<ParticleEffect> stunVfx;
+};

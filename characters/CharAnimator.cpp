@@ -1,0 +1,49 @@
+#include "characters/CharAnimator.h"
+
+#include "platform/anim/AnimationController.h"
+#include "platform/util/Random.h"
+
+void CharAnimator::OnFirstFrame() {
+    animator = object().Get<AnimationController>();
+    if (!animator) animator = object().FindInDescendants<AnimationController>();
+    LoadManagers();
+    SetUp();
+    SetAnimation(Animation::Dance, -1, true, false);
+}
+
+void CharAnimator::SetUp() {
+    RegisterAnimation(Animation::Idle, AnimationModel("Idle", false, false, false));
+    RegisterAnimation(Animation::Dance,
+                      AnimationModel("Dance" + std::to_string(Random::Shared().Range(1, 4)), false, false, false));
+    RegisterAnimation(Animation::RunWithBomb, AnimationModel("RunningWBomb", false, false, false));
+    RegisterAnimation(Animation::Hit, AnimationModel("Hit", false, false, false));
+    RegisterAnimation(Animation::GetHit, AnimationModel("GetHit", false, false, false));
+    RegisterAnimation(Animation::RunWithoutBomb, AnimationModel("RunningWOBomb", false, false, false));
+    RegisterAnimation(Animation::Stun, AnimationModel("Stunned", false, true, false));
+}
+
+void CharAnimator::RegisterAnimation(Animation animation, AnimationModel model) {
+    animations.insert_or_assign(animation, std::move(model));
+}
+
+void CharAnimator::SetAnimation(Animation animation, int level, bool active, bool interrupt) {
+    auto requested = animations.find(animation);
+    auto current = animations.find(currentAnimation);
+    if (!animator || requested == animations.end()) return;
+    if (current != animations.end() && current->second.isNoninterruptable && !interrupt) return;
+
+    const AnimationModel& model = requested->second;
+    bool currentIsState = current != animations.end() && current->second.isState();
+    if (!currentIsState && !model.isState()) {
+        if (animation == currentAnimation && !model.shouldResetWhenTriggeredAgain) return;
+        if (current != animations.end()) animator->ResetTrigger(current->second.animName());
+    }
+    currentAnimation = animation;
+    if (!model.isState()) {
+        animator->SetTrigger(model.animName());
+    } else if (level == -1) {
+        animator->SetBool(model.animName(), active);
+    } else {
+        animator->SetInteger(model.animName(), level);
+    }
+}

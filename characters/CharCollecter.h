@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/DuoBehavior.h"
+
+class CharAnimator;
+class CharMovement;
+class Bot;
+
+// A character's contact handling: picking up the dropped bomb, passing it on once the pass cooldown
+// has run out, bumping into bots, traps and coins.
+class CharCollecter : public DuoBehavior {
+public:
+    Ref<SceneObject> activeBomb;  // the bomb this character carries
+    float bombCounter = 0.0f;     // pass-cooldown clock: running from 0 to 1.5 s, then the ready mark -1
+    bool isPlayer = false;
+    bool isHitCooldown = false;  // true for 1.25 s after a hit reaction
+
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnCollisionBegin(const Collision& collision) override;
+    void OnTriggerBegin(Collider& other) override;
+
+    static constexpr float bombPassCooldown = 1.5f;
+
+private:
+    void PickUp(SceneObject& bombObject);
+    void Pass(SceneObject& receiver);
+
+    Ref<CharAnimator> animator;
+    Ref<CharMovement> movement;
+    Ref<Bot> bot;
+};

@@ -1,0 +1,112 @@
+#include "characters/CharMovement.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "characters/CharAnimator.h"
+#include "characters/CharCollecter.h"
+#include "core/GamePlayManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleEffect.h"
+#include "services/AnimationManager.h"
+#include "services/MathUtil.h"
+#include "services/TransformExtensions.h"
+#include "ui/GUIManager.h"
+
+void CharMovement::OnFirstFrame() {
+    LoadManagers();
+    rigidbody = object().Get<RigidBody>();
+    animator = object().Get<CharAnimator>();
+    collecter = object().Get<CharCollecter>();
+    if (!collecter) collecter = object().FindInDescendants<CharCollecter>();
+    auto stunObjects = TransformExtensions::FindObjectsWithTag(transform(), "StunVfx");
+    if (!stunObjects.empty()) stunVfx = stunObjects.front()->Get<ParticleEffect>();
+    activeMoveSpeed = moveSpeed;
+}
+
+void CharMovement::OnFrame() {
+    isTouching = ProcessTouch();
+    if (hasBomb) activeMoveSpeed += engine().clock.deltaTime * 0.2f;
+}
+
+bool CharMovement::ProcessTouch() {
+    const Input& input = engine().input;
+    if (input.pointerDown()) {
+        touchStartPosition = touchPosition = input.pointerPosition();
+        if (gameplayManager && uiManager && gameplayManager->state() == SceneState::MainMenu &&
+            uiManager->guiActiveState == UIState::MainMenu)
+            gameplayManager->StartGame();
+    }
+    if (!input.pointerHeld()) return false;
+    touchPosition = input.pointerPosition();
+
+    float a = touchWidthPercent * static_cast<float>(engine().display.width()) / 100.0f;
+    float dx = (touchPosition.x - touchStartPosition.x) / a;
+    float dy = (touchPosition.y - touchStartPosition.y) / a;
+    float cx = std::clamp(dx, -1.0f, 1.0f);
+    float cy = std::clamp(dy, -1.0f, 1.0f);
+    float h = std::fmod(360.0f + std::atan2(cx, cy) * 57.29578f, 360.0f);
+    if (glm::distance(touchStartPosition, touchPosition) > a / 2.0f)
+        touchStartPosition = touchPosition - glm::vec2(cx * a * 0.25f, cy * a * 0.25f);
+    if (dx != 0.0f && dy != 0.0f) rotation = h;
+    return true;
+}
+
+void CharMovement::OnPhysicsStep() {
+    if (!gameplayManager || gameplayManager->state() != SceneState::InGame) return;
+    if (!isDead && canMove) Move();
+    if (transform().position().y < -10.0f) gameplayManager->Die();
+}
+
+void CharMovement::Move() {
+    transform().SetRotation(glm::angleAxis(glm::radians(rotation), glm::vec3(0, 1, 0)));
+    glm::vec3 v = rigidbody ? rigidbody->velocity() : glm::vec3(0.0f);
+    glm::vec3 next(0.0f);
+    if (isTouching) {
+        glm::vec2 heading = MathUtil::AngularPos(rotation);
+        next.x = activeMoveSpeed * heading.y;
+        next.z = activeMoveSpeed * heading.x;
+        if (animator && !(collecter && collecter->isHitCooldown))
+            animator->SetAnimation(hasBomb ? Animation::RunWithBomb : Animation::RunWithoutBomb, -1, true, false);
+    } else if (animator) {
+        animator->SetAnimation(Animation::Idle, -1, true, false);
+    }
+    next.y = IsFalling() ? v.y - gravity : 0.0f;
+    if (rigidbody) rigidbody->SetVelocity(next);
+}
+
+bool CharMovement::IsFalling() {
+    for (const RayHit& hit : engine().physics.RayHits(transform().position(), glm::vec3(0, -1, 0), 0.1f)) {
+        if (hit.collider->object().tag == "Platform") return false;
+    }
+    return true;
+}
+
+void CharMovement::Stun() {
+    canMove = false;
+    if (animator) animator->SetAnimation(Animation::Stun, -1, true, false);
+    if (stunVfx) stunVfx->Play();
+    Ref<CharMovement> self = this;
+    animManager->CallAfter(
+        [self] {
+            if (!self) return;
+            self->canMove = true;
+            if (self->stunVfx) self->stunVfx->Stop();
+            if (self->animator) self->animator->SetAnimation(Animation::Idle, -1, true, true);
+        },
+        1.0f);
+}
+
+void CharMovement::UpdateBombStatus(bool carrying, bool updatedByEnemy) {
+    hasBomb = carrying;
+    if (!carrying) activeMoveSpeed = moveSpeed;
+    if (carrying && updatedByEnemy) Stun();
+}
+
+void CharMovement::SetDead() {
+    object().name = "dead";
+    isDead = true;
+    if (animator) animator->SetAnimation(Animation::Idle, -1, true, false);
+}

@@ -1,0 +1,10 @@
+#include "characters/FaceCamera.h"
+
+#include "platform/scene/Scene.h"
+
+void FaceCamera::OnFrame() {
+    if (!mainCamera) mainCamera = scene().FindTagged("MainCamera");
+    if (!mainCamera) return;
+    transform().LookAt(mainCamera->transform.position());
+    transform().SetRotation(transform().rotation() * glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+}

@@ -1,0 +1,10 @@
+#include "characters/FeetFadeOut.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/tween/ColorTweens.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/tween/TweenRunner.h"
+
+void FeetFadeOut::OnFirstFrame() {
+    if (auto* sprite = object().Get<SpriteRenderer>()) TweenColor(engine().tweens, *sprite, Color{0, 0, 0, 0.05f}, 2.9f);
+}

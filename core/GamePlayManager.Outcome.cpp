@@ -1,0 +1,102 @@
+// The end of lives and matches: eliminations, the dead and win stages, coins and the camera shake.
+#include <algorithm>
+
+#include "characters/Bot.h"
+#include "characters/CharAnimator.h"
+#include "characters/CharCollecter.h"
+#include "core/GamePlayManager.h"
+#include "core/MatchTrace.h"
+#include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/tween/TweenRunner.h"
+#include "services/AnimationManager.h"
+#include "services/AudioManager.h"
+#include "ui/GUIManager.h"
+
+void GamePlayManager::Kill(SceneObject& character) {
+    if (MatchTrace::on()) MatchTrace::Write("kill", {{"who", character.name}});
+    if (player == &character) {
+        animManager->CallAfter([this] { Die(); }, 1.5f);
+        return;
+    }
+    auto victim = std::find_if(bots.begin(), bots.end(), [&](const Ref<Bot>& bot) { return bot && &bot->object() == &character; });
+    if (victim != bots.end()) {
+        Bot& bot = **victim;
+        bots.erase(victim);
+        for (Collider* collider : character.GetAll<Collider>()) collider->enabled = false;
+        scene().Destroy(bot);
+        if (auto* botCollecter = character.Get<CharCollecter>()) scene().Destroy(*botCollecter);
+        for (auto& survivor : bots) {
+            if (survivor) std::erase(survivor->rivals, Ref<SceneObject>(character));
+        }
+    }
+    uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
+    if (bots.empty()) animManager->CallAfter([this] { RunWinStage(); }, 1.5f);
+}
+
+void GamePlayManager::Die() {
+    if (_state != SceneState::InGame) return;
+    if (MatchTrace::on()) MatchTrace::Write("die");
+    uiManager->SetPlayersLeft(-1);
+    SetState(SceneState::DeadStage);
+    if (mainVCAM) mainVCAM->follow = nullptr;
+    audioManager->PlaySfx("Fart", 1.0f);
+    animManager->CallAfter(
+        [this] {
+            audioManager->PlaySfx("LevelFail", 1.0f);
+            uiManager->SetUIState(UIState::FailLevel, true, 0.0f, 1.0f);
+        },
+        2.0f);
+}
+
+void GamePlayManager::RunWinStage() {
+    if (_state != SceneState::InGame) return;
+    if (MatchTrace::on()) MatchTrace::Write("win");
+    SetState(SceneState::WinStage);
+    bonusMultiplier = 1.0f;
+    if (playerRigidbody) {
+        playerRigidbody->SetVelocity(glm::vec3(0.0f));
+        playerRigidbody->SetAngularVelocity(glm::vec3(0.0f));
+    }
+    SceneObject* camera = scene().FindTagged("MainCamera");
+    if (player && camera) player->transform.LookAt(camera->transform.position());
+    if (camera) {
+        if (auto* effect = camera->FindInDescendants<ParticleEffect>()) effect->Play();
+    }
+    if (animator) animator->SetAnimation(Animation::Dance, -1, true, false);
+    if (player) {
+        glm::vec3 angles = ToEulerDegrees(player->transform.localRotation());
+        player->transform.SetLocalRotation(EulerDegrees({0.0f, angles.y, 0.0f}));
+    }
+    audioManager->PlaySfx("LevelSuccess", 1.0f);
+    animManager->CallAfter(
+        [this] {
+            uiManager->SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
+        },
+        2.0f);
+}
+
+void GamePlayManager::GainCoin(glm::vec3) {
+    ++numCoins;
+    if (coinVfx) coinVfx->Play();
+    uiManager->AddCollectibleToUI(1, -200.0f, 1.5f, false, true, glm::vec3(0.0f));
+}
+
+void GamePlayManager::CamShake(float shakePower, float shakeDuration, float shakeSpeed) {
+    if (!mainVCAMshake) return;
+    mainVCAMshake->frequencyGain = shakeSpeed;
+    Ref<CameraNoise> noise = mainVCAMshake;
+    auto shake = std::make_shared<float>(0.0f);
+    auto write = [noise, shake](float value) {
+        *shake = value;
+        if (noise) noise->amplitudeGain = value;
+    };
+    float half = shakeDuration * 0.5f;
+    auto read = [shake] { return *shake; };
+    engine().tweens.To<float>(read, write, shakePower, half).OnComplete([this, read, write, half] {
+        engine().tweens.To<float>(read, write, 0.0f, half);
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/ui/Display.h"
+
+class Canvas;
+class UiRect;
+
+// Stretches a canvas's "SafeArea" child over the screen's safe area and refits every such child when
+// the safe area changes. The first live instance watches the screen for all of them.
+class UISafeArea : public Component {
+public:
+    static inline std::vector<UISafeArea*> helpers;
+    static inline std::vector<std::function<void()>> OnResolutionOrOrientationChanged;
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void OnDestroyed() override;
+
+    // Forgets the screen readings, for a new run in the same process (tests).
+    static void ResetScreenReadings() { screenChangeVarsInitialized = false; }
+
+private:
+    void ApplySafeArea();
+    static void OrientationChanged(const Display& display);
+    static void SafeAreaChanged(const Display& display);
+    static void ResolutionChanged(const Display& display);
+    static void Raise();
+
+    static inline bool screenChangeVarsInitialized = false;
+    static inline ScreenOrientation lastOrientation = ScreenOrientation::LandscapeLeft;
+    static inline glm::vec2 lastResolution{0.0f};
+    static inline ScreenRect lastSafeArea{};
+
+    Ref<Canvas> canvas;
+    Ref<UiRect> rectTransform;
+    Ref<UiRect> safeAreaTransform;
+};

@@ -6,8 +6,11 @@
 
 #include "mesh/MeshX.h"
 #include "mesh/PointIndexTable.h"
+#include "platform/scene/Ref.h"
 
 class Mesh;
+class MeshHolder;
+class SceneObject;
 
 namespace Kelda {
 
@@ -69,6 +72,12 @@ public:
                                             Options options);
     // A new engine mesh: `mesh` read as a MeshX, subdivided `iterations` times and converted back.
     static Mesh Subdivide(const Mesh& mesh, int32_t iterations, Options options);
+    // Replaces the shared mesh of `obj`'s mesh holder by that mesh subdivided `iterations` times;
+    // does nothing when `iterations` is 0 or less. Throws as CheckMeshFilter does.
+    static void Subdivide(Ref<SceneObject> obj, int32_t iterations, Options options);
+    // The mesh holder of `obj`. Throws std::invalid_argument when there is no object, and
+    // std::runtime_error when it has no mesh holder or the holder no mesh.
+    static MeshHolder& CheckMeshFilter(Ref<SceneObject> obj);
 
 private:
     static uint32_t GetFacePointKey(int32_t si, int32_t fi);

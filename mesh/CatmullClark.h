@@ -84,7 +84,6 @@ private:
     static uint32_t GetFacePointKey(Face f) { return GetFacePointKey(f.submesh, f.index); }
     static uint32_t GetEdgePointKey(int32_t si, int32_t fi, int32_t ei);
     static uint32_t GetEdgePointKey(Edge e) { return GetEdgePointKey(e.face.submesh, e.face.index, e.index); }
-    static MeshVertices::VertexKeyPair Pair(const Vertex& v, uint32_t k) { return {v, k}; }
     static bool KeysAreUnique(const MeshX& mesh);
 };
 

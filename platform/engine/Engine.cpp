@@ -1,6 +1,12 @@
 #include "platform/engine/Engine.h"
 
-Engine::Engine(std::filesystem::path assetsRoot) : assets(std::move(assetsRoot), registry) {}
+#include "platform/analytics/MemoryAnalytics.h"
+#include "platform/audio/NullAudioDevice.h"
+
+Engine::Engine(std::filesystem::path assetsRoot)
+    : assets(std::move(assetsRoot), registry),
+      audio(std::make_unique<NullAudioDevice>()),
+      analytics(std::make_unique<MemoryAnalytics>()) {}
 
 Engine::~Engine() = default;
 
@@ -14,6 +20,8 @@ void Engine::Step(float dt) {
     }
     scene.RunFrameHooks();
     routines.ResumeDue();
+    tweens.Advance(clock.deltaTime);
+    audio->Advance(clock.unscaledDeltaTime);
     scene.RunEndOfFrame();
 }
 

@@ -1,19 +1,25 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 
+#include "platform/analytics/Analytics.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
+#include "platform/tween/TweenRunner.h"
 
-// The engine: clock, assets, routines and the scene, and the frame loop that drives them. One frame:
+// The engine: clock, assets, routines, tweens and the scene, and the frame loop that drives them. One frame:
 //   1. sample input;  2. pending first-frame steps, in creation order;
 //   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;
-//   4. per-frame steps, in creation order;  5. due routines, then tweens;
+//   4. per-frame steps, in creation order;  5. due routines, then tweens, then the audio device's clock;
 //   6. end-of-frame destruction;  7. render (window runs only).
 // Headless runs call Step themselves; component types are registered before any template is loaded.
+// The audio device and the analytics sink start silent and in memory; a window run installs the real ones
+// before loading the scene, tests may install a recording device.
 class Engine {
 public:
     explicit Engine(std::filesystem::path assetsRoot);
@@ -25,6 +31,9 @@ public:
     ComponentRegistry registry;
     AssetStore assets;
     RoutineRunner routines{clock};
+    std::unique_ptr<AudioDevice> audio;    // never null
+    std::unique_ptr<Analytics> analytics;  // never null
+    TweenRunner tweens{clock};
     Scene scene{*this};  // last: its objects reach everything above while they are destroyed
 
     // Runs one frame of `dt` seconds.

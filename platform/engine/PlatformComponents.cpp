@@ -1,5 +1,8 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/audio/SoundSource.h"
 
-void RegisterPlatformComponents(ComponentRegistry&) {}
+void RegisterPlatformComponents(ComponentRegistry& registry) {
+    registry.Register<SoundSource>("SoundSource");
+}

@@ -4,6 +4,7 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
@@ -25,6 +26,7 @@ public:
     ComponentRegistry registry;
     AssetStore assets;
     RoutineRunner routines{clock};
+    Physics physics;     // before the scene: colliders leave it while the scene is destroyed
     Scene scene{*this};  // last: its objects reach everything above while they are destroyed
 
     // Runs one frame of `dt` seconds.

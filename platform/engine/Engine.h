@@ -7,6 +7,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
@@ -34,6 +35,7 @@ public:
     std::unique_ptr<AudioDevice> audio;    // never null
     std::unique_ptr<Analytics> analytics;  // never null
     TweenRunner tweens{clock};
+    Physics physics;     // before the scene: colliders leave it while the scene is destroyed
     Scene scene{*this};  // last: its objects reach everything above while they are destroyed
 
     // Runs one frame of `dt` seconds.

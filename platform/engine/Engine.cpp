@@ -6,6 +6,8 @@ Engine::~Engine() = default;
 
 void Engine::Step(float dt) {
     clock.Advance(dt);
+    input.Sample(clock.time);
+    ui.BeginFrame(scene, input.pointer());
     scene.RunFirstFrames();
     _physicsBacklog += clock.deltaTime;
     while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {
@@ -15,6 +17,7 @@ void Engine::Step(float dt) {
     scene.RunFrameHooks();
     routines.ResumeDue();
     scene.RunEndOfFrame();
+    renderer->Render(*this);
 }
 
 void Engine::RunFor(float seconds, float dt) {

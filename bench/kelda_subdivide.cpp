@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "kelda_torus.h"
 #include "mesh/CatmullClark.h"
 #include "platform/render/Mesh.h"
 
@@ -13,46 +14,32 @@ using Kelda::VertexContent;
 
 namespace {
 
-// A closed torus grid of rings x segments quads, one vertex per grid point.
+// The benchmark torus as a MeshX, one vertex per grid point, with normals and uv0 when asked.
 MeshX Torus(int rings, int segments, bool attributes) {
+    const TorusGrid grid = MakeTorusGrid(rings, segments);
     MeshX mesh;
     mesh.content =
         attributes ? VertexContent::pos | VertexContent::normal | VertexContent::uv0 : VertexContent::pos;
     mesh.StartBuilding();
-    const float tau = 2.0f * std::numbers::pi_v<float>;
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            float u = tau * static_cast<float>(r) / static_cast<float>(rings);
-            float w = tau * static_cast<float>(s) / static_cast<float>(segments);
-            Vertex v;
-            v.position = {(2.0f + std::cos(w)) * std::cos(u), (2.0f + std::cos(w)) * std::sin(u),
-                          std::sin(w)};
-            v.normal = {std::cos(w) * std::cos(u), std::cos(w) * std::sin(u), std::sin(w)};
-            v.uv0 = {static_cast<float>(r) / static_cast<float>(rings),
-                     static_cast<float>(s) / static_cast<float>(segments)};
-            mesh.AddVertex(v, true);
-        }
+    for (size_t i = 0; i < grid.positions.size(); ++i) {
+        Vertex v;
+        v.position = grid.positions[i];
+        v.normal = grid.normals[i];
+        v.uv0 = grid.uvs[i];
+        mesh.AddVertex(v, true);
     }
     mesh.FinishBuilding();
     Kelda::FaceList faces;
     faces.Reserve(rings * segments, 4 * rings * segments);
-    auto at = [&](int r, int s) { return (r % rings) * segments + s % segments; };
-    for (int r = 0; r < rings; ++r) {
-        for (int s = 0; s < segments; ++s) {
-            faces.Add({at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)});
-        }
+    for (size_t q = 0; q < grid.quads.size(); q += 4) {
+        faces.Add({grid.quads[q], grid.quads[q + 1], grid.quads[q + 2], grid.quads[q + 3]});
     }
     mesh.submeshes.push_back({std::move(faces)});
     return mesh;
 }
 
-// Grid sizes for about 10k, 100k and 1M faces.
-int Rings(int64_t faces) {
-    return faces == 10000 ? 100 : faces == 100000 ? 400 : 1000;
-}
-
 void Subdivide(benchmark::State& state, bool attributes) {
-    int rings = Rings(state.range(0));
+    int rings = TorusRings(state.range(0));
     int segments = static_cast<int>(state.range(0) / rings);
     const MeshX torus = Torus(rings, segments, attributes);
     for (auto _ : state) {

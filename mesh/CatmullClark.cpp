@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -191,6 +192,14 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
         edgePoints += type != EdgeType::back;
         seams += type != EdgeType::back && type != EdgeType::boundary && type != EdgeType::solid;
     }
+    // Counts are 32-bit; a mesh whose result would not fit is refused rather than wrapped.
+    const int64_t largest =
+        std::max(int64_t{oldPositions} + t.faceCount + edgePoints,
+                 std::max(int64_t{oldVertices} + t.faceCount + edgePoints + seams, int64_t{4} * t.corners));
+    if (largest > std::numeric_limits<int32_t>::max()) {
+        throw std::length_error("CatmullClark::Subdivide: the result of " + std::to_string(t.faceCount) +
+                                " faces would have more than 2^31 entries");
+    }
     MeshX result;
     result.name = mesh.name + "/s";
     result.content = content;
@@ -298,8 +307,8 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
             }
         }
     }
-    // The face point of face g is read back where it was written: face keys are all distinct and
-    // each is registered once, so its registered vertex is always oldVertices + g.
+    // Until the faces are put together the face point of face g is read where it was written: face
+    // keys are all distinct and each is registered once, so its vertex is always oldVertices + g.
     auto faceOf = [&](Edge e) { return t.faceBase[e.face.submesh] + e.face.index; };
 
     // edge points
@@ -460,16 +469,15 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     // faces: n quads per face of n corners, the old corner at the place of its own corner in a quad
     result.submeshes.resize(mesh.submeshes.size());
     std::vector<int32_t> ev;
-    int32_t g = 0;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
         const FaceList& faces = mesh.submeshes[s].faces;
         FaceList& children = result.submeshes[s].faces;
         children.Reserve(faces.CornerCount(), 4 * faces.CornerCount());
-        for (int32_t fi = 0; fi < faces.Count(); ++fi, ++g) {
+        for (int32_t fi = 0; fi < faces.Count(); ++fi) {
             const Face f{static_cast<int32_t>(s), fi};
             std::span<const int32_t> cs = faces[fi];
             const auto n = static_cast<int32_t>(cs.size());
-            const int32_t fpv = oldVertices + g;
+            const int32_t fpv = points.vertexIndices.At(faceKey(f));
             const int32_t first = mesh.CornerOf(Edge{f, 0});
             ev.resize(n);
             for (int32_t i = 0; i < n; ++i) {
@@ -480,7 +488,17 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
                     e = mesh.NeighborOf(c);
                     c = t.neighbors[c];
                 }
-                ev[i] = points.vertexIndices.At(edgeKey(e, c));
+                const uint32_t key = edgeKey(e, c);
+                if (!points.vertexIndices.Contains(key)) {
+                    // Where more than two faces meet at an edge, or an edge runs between two vertices
+                    // on one position, the halves can pair up so that none registered this one's point.
+                    throw std::out_of_range(
+                        "CatmullClark::Subdivide: corner " + std::to_string(i) + " of face " +
+                        std::to_string(fi) + " in submesh " + std::to_string(s) +
+                        " has no edge point: more than two faces meet at its edge, or it starts and ends on "
+                        "one position");
+                }
+                ev[i] = points.vertexIndices.At(key);
             }
             for (int32_t i = 0; i < n; ++i) {
                 const int32_t r = n == 4 ? i : 0;

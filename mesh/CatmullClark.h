@@ -6,8 +6,11 @@
 
 #include "mesh/MeshX.h"
 #include "mesh/PointIndexTable.h"
+#include "platform/scene/Ref.h"
 
 class Mesh;
+class MeshHolder;
+class SceneObject;
 
 namespace Kelda {
 
@@ -69,13 +72,18 @@ public:
                                             Options options);
     // A new engine mesh: `mesh` read as a MeshX, subdivided `iterations` times and converted back.
     static Mesh Subdivide(const Mesh& mesh, int32_t iterations, Options options);
+    // Replaces the shared mesh of `obj`'s mesh holder by that mesh subdivided `iterations` times;
+    // does nothing when `iterations` is 0 or less. Throws as CheckMeshFilter does.
+    static void Subdivide(Ref<SceneObject> obj, int32_t iterations, Options options);
+    // The mesh holder of `obj`. Throws std::invalid_argument when there is no object, and
+    // std::runtime_error when it has no mesh holder or the holder no mesh.
+    static MeshHolder& CheckMeshFilter(Ref<SceneObject> obj);
 
 private:
     static uint32_t GetFacePointKey(int32_t si, int32_t fi);
     static uint32_t GetFacePointKey(Face f) { return GetFacePointKey(f.submesh, f.index); }
     static uint32_t GetEdgePointKey(int32_t si, int32_t fi, int32_t ei);
     static uint32_t GetEdgePointKey(Edge e) { return GetEdgePointKey(e.face.submesh, e.face.index, e.index); }
-    static MeshVertices::VertexKeyPair Pair(const Vertex& v, uint32_t k) { return {v, k}; }
     static bool KeysAreUnique(const MeshX& mesh);
 };
 

@@ -12,10 +12,13 @@ Engine::~Engine() = default;
 
 void Engine::Step(float dt) {
     clock.Advance(dt);
+    input.Sample(clock.time);
+    ui.BeginFrame(scene, input.pointer());
     scene.RunFirstFrames();
     _physicsBacklog += clock.deltaTime;
     while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {
         scene.RunPhysicsHooks();
+        physics.Step(Clock::fixedDeltaTime);
         _physicsBacklog -= Clock::fixedDeltaTime;
     }
     scene.RunFrameHooks();
@@ -23,6 +26,7 @@ void Engine::Step(float dt) {
     tweens.Advance(clock.deltaTime);
     audio->Advance(clock.unscaledDeltaTime);
     scene.RunEndOfFrame();
+    renderer->Render(*this);
 }
 
 void Engine::RunFor(float seconds, float dt) {

@@ -15,6 +15,15 @@ void CheckChannel(const std::string& function, int channel) {
 }  // namespace
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
+    for (const std::vector<int32_t>& triangles : _triangles) {
+        for (int32_t index : triangles) {
+            if (index >= static_cast<int32_t>(vertices.size())) {
+                throw std::invalid_argument("Mesh::SetVertices: " + std::to_string(vertices.size()) +
+                                            " vertices leave triangle index " + std::to_string(index) +
+                                            " without a vertex");
+            }
+        }
+    }
     _vertices = std::move(vertices);
 }
 

@@ -22,7 +22,8 @@ public:
     // The number of vertices, which is the length of the position channel.
     int32_t VertexCount() const { return static_cast<int32_t>(_vertices.size()); }
 
-    // Replaces the vertex positions; this fixes the vertex count the other channels are measured by.
+    // Replaces the vertex positions, which fix the vertex count the other channels are measured by;
+    // throws std::invalid_argument, changing nothing, if a triangle would lose its vertex.
     void SetVertices(std::vector<glm::vec3> vertices);
     // Replaces the normals; an empty list removes the channel.
     void SetNormals(std::vector<glm::vec3> normals);

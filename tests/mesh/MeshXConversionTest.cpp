@@ -163,6 +163,10 @@ TEST(MeshXConversion, EngineMeshRefusesBrokenTriangleLists) {
     EXPECT_THROW(mesh.SetTriangles({0, 1, 3}, 0), std::invalid_argument);
     EXPECT_THROW(mesh.SetTriangles({0, 1, 2}, 1), std::out_of_range);
     EXPECT_THROW(mesh.SetUVs(4, {}), std::out_of_range);
+    mesh.SetTriangles({0, 1, 2}, 0);
+    EXPECT_THROW(mesh.SetVertices(Points(2)), std::invalid_argument);
+    EXPECT_EQ(mesh.VertexCount(), 3);
+    mesh.SetTriangles({}, 0);
     EXPECT_TRUE(mesh.Triangles(0).empty());
 }
 

@@ -12,16 +12,6 @@ const char* KindName(int kind) {
     static const char* names[] = {"trigger", "bool", "integer"};
     return names[kind];
 }
-
-SceneObject* FindNamedBelow(SceneObject& root, std::string_view name) {
-    for (Transform* child : root.transform.children()) {
-        if (child->object().name == name)
-            return &child->object();
-        if (SceneObject* found = FindNamedBelow(child->object(), name))
-            return found;
-    }
-    return nullptr;
-}
 }  // namespace
 
 void AnimationController::AddParameter(std::string name, Kind kind, int value) {
@@ -254,8 +244,7 @@ void AnimationController::Bind() {
     _bound = true;
     SceneObject* root = rig ? rig.get() : &object();
     for (int i = 0; i < rigPartCount; ++i) {
-        auto part = static_cast<RigPart>(i);
-        SceneObject* found = part == RigPart::Root ? root : FindNamedBelow(*root, RigPartName(part));
+        SceneObject* found = FindRigPart(*root, static_cast<RigPart>(i));
         if (!found)
             continue;
         Bone& bone = _bones[static_cast<std::size_t>(i)];

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+class SceneObject;
+
 // The parts of a character rig that the procedural clips move. A rig is a tree of simple meshes under a
 // rig root (the object named by AnimationController::rig, by default the controller's own object); each
 // part is the first object of its name found beneath the root, so the tree may be laid out freely, but
@@ -25,3 +27,5 @@ inline constexpr int rigPartCount = 8;
 
 // The object name of a part; empty for the root, which is the rig root itself.
 std::string_view RigPartName(RigPart part);
+// The part's object under `rigRoot` (the first of its name, depth-first), the root itself for Root, or null.
+SceneObject* FindRigPart(SceneObject& rigRoot, RigPart part);

@@ -10,6 +10,7 @@ void Engine::Step(float dt) {
     _physicsBacklog += clock.deltaTime;
     while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {
         scene.RunPhysicsHooks();
+        physics.Step(Clock::fixedDeltaTime);
         _physicsBacklog -= Clock::fixedDeltaTime;
     }
     scene.RunFrameHooks();

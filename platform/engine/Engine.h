@@ -4,12 +4,14 @@
 
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
 #include "platform/tween/TweenRunner.h"
 
-// The engine: clock, assets, routines, tweens and the scene, and the frame loop that drives them. One frame:
+// The engine: clock, assets, routines, tweens, physics and the scene, and the frame loop that drives them.
+// One frame:
 //   1. sample input;  2. pending first-frame steps, in creation order;
 //   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;
 //   4. per-frame steps, in creation order;  5. due routines, then tweens;
@@ -27,6 +29,7 @@ public:
     AssetStore assets;
     RoutineRunner routines{clock};
     TweenRunner tweens{clock};
+    Physics physics;     // before the scene: colliders leave it while the scene is destroyed
     Scene scene{*this};  // last: its objects reach everything above while they are destroyed
 
     // Runs one frame of `dt` seconds.

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "platform/physics/RayHit.h"
+#include "platform/scene/Layers.h"
+
+class Collider;
+class RigidBody;
+
+// The physics world of one engine: every live collider and body, stepped at the fixed step. A step takes
+// up what code changed since the last one (objects moved by hand, kinematic bodies, sizes, layers, enabled
+// flags, velocities), advances the simulation, writes dynamic bodies back to their objects, and then
+// delivers the contacts that began in it: OnCollisionBegin when two solid colliders start touching,
+// OnTriggerBegin when a trigger is involved, to every enabled component of both objects, once per begin.
+// A pair is touching while its contact points last; one that separates and touches again begins again.
+// Two colliders without any body never meet (neither do parts of one body), so static scenery raises
+// nothing. Queries see the world as it stands at the call, triggers included.
+//
+// Every position, direction, radius and velocity handed in is checked: a NaN or an infinity throws
+// std::invalid_argument and never reaches the simulation.
+class Physics {
+public:
+    Physics();
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    glm::vec3 gravity() const;
+    // Throws std::invalid_argument for a non-finite vector.
+    void SetGravity(glm::vec3 g);
+
+    // One fixed step of `dt` seconds, then the contact events that began in it.
+    void Step(float dt);
+
+    // Every live collider that reaches into the sphere, in the order the colliders were created.
+    std::vector<Collider*> CollidersInSphere(glm::vec3 center, float radius);
+    // Whether the segment meets a live collider on one of the layers in `layerMask`, the start included.
+    bool SegmentHits(glm::vec3 from, glm::vec3 to, unsigned layerMask = Layers::all);
+    // Every live collider the ray meets within `distance` (infinity for no limit), nearest first, one hit
+    // per collider. A collider the ray starts in or on is met at distance 0.
+    std::vector<RayHit> RayHits(glm::vec3 origin, glm::vec3 direction, float distance,
+                                unsigned layerMask = Layers::all);
+
+    // Every registered collider, live or not, in the order they were created.
+    const std::vector<Collider*>& colliders() const { return _colliders; }
+
+    // Registration, by the components themselves.
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(RigidBody& body);
+    void Remove(RigidBody& body);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> _impl;
+    std::vector<Collider*> _colliders;
+};

@@ -1,6 +1,7 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/anim/AnimationController.h"
+#include "platform/anim/RagdollController.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -10,6 +11,7 @@
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<AnimationController>("AnimationController");
+    registry.Register<RagdollController>("RagdollController");
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");

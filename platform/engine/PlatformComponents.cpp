@@ -1,6 +1,8 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/anim/RagdollController.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -24,6 +26,8 @@
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<SoundSource>("SoundSource");
+    registry.Register<AnimationController>("AnimationController");
+    registry.Register<RagdollController>("RagdollController");
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<SphereCollider>("SphereCollider");
     registry.Register<CapsuleCollider>("CapsuleCollider");

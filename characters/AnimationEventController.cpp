@@ -2,7 +2,7 @@
 
 #include "characters/CharCollecter.h"
 #include "core/GamePlayManager.h"
-#include "platform/anim/AnimationController.h"
+#include "platform/anim/CharacterClips.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "services/AudioManager.h"
@@ -10,12 +10,10 @@
 void AnimationEventController::OnFirstFrame() {
     LoadManagers();
     ownerOfThis = object().FindInAncestors<CharCollecter>();
-    if (auto* controller = object().FindInDescendants<AnimationController>()) {
-        Ref<AnimationEventController> self = this;
-        controller->onEvent = [self](const std::string& name, int parameter) {
-            if (self && name == "FeetTouch") self->FeetTouch(parameter);
-        };
-    }
+}
+
+void AnimationEventController::OnAnimationEvent(const AnimationEvent& event) {
+    if (event.name == CharacterClips::footEvent) FeetTouch(event.intParameter);
 }
 
 void AnimationEventController::FeetTouch(int lOrR) {

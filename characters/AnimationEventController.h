@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/DuoBehavior.h"
+#include "platform/anim/AnimationEventHandler.h"
 
 class CharCollecter;
 
 // Receives the foot-touch events of the running animations: footprints for everyone, step sounds for
 // the player.
-class AnimationEventController : public DuoBehavior {
+class AnimationEventController : public DuoBehavior, public AnimationEventHandler {
 public:
     Ref<SceneObject> leftF;
     Ref<SceneObject> rightF;
@@ -16,6 +17,7 @@ public:
     }
 
     void OnFirstFrame() override;
+    void OnAnimationEvent(const AnimationEvent& event) override;
     // A foot touched the ground: 1 is the left foot, any other value the right.
     void FeetTouch(int lOrR);
 

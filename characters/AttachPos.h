@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/assets/Fields.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 // Keeps its object at another object's world position (rotation and scale stay its own).
 class AttachPos : public Component {

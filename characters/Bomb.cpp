@@ -11,13 +11,12 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/FixedJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/Layers.h"
-#include "platform/tween/TweenRunner.h"
+#include "platform/tween/ColorTweens.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
 #include "services/TransformExtensions.h"
@@ -26,7 +25,7 @@
 void Bomb::OnCreate() { pickUpRegion = scene().FindNamed("PickUpRegion"); }
 
 void Bomb::OnFrame() {
-    if (engine().input.KeyDown(Key::H) && !isExploded) Explode();
+    if (engine().input.KeyPressed(Key::H) && !isExploded) Explode();
 }
 
 void Bomb::AttachTo(Transform& ownerTransform) {
@@ -121,7 +120,7 @@ void Bomb::HitVictim(SceneObject& victim, glm::vec3 center, std::vector<std::str
     if (auto* bot = victim.Get<Bot>()) {
         if (auto* label = victim.FindInDescendants<WorldText>()) scene().Destroy(label->object());
         if (auto* renderer = victim.FindInDescendants<MeshRenderer>())
-            engine().tweens.MaterialColor(*renderer, Color{0.5f, 0.5f, 0.5f, 1.0f}, 1.0f);
+            TweenMaterialColor(engine().tweens, *renderer, Color{0.5f, 0.5f, 0.5f, 1.0f}, 1.0f);
         bot->SetDead();
     }
     victims.push_back(victim.name);
@@ -131,13 +130,13 @@ void Bomb::HitVictim(SceneObject& victim, glm::vec3 center, std::vector<std::str
     Transform* rigRoot = victim.transform.parent();
     if (!rigRoot) return;
     auto* ragdoll = rigRoot->object().FindInDescendants<RagdollController>();
-    auto* joint = rigRoot->object().FindInDescendants<FixedJoint>();
-    RigidBody* body = joint ? joint->object().Get<RigidBody>() : nullptr;
-    if (body) {
+    if (!ragdoll) return;
+    // The ragdoll has its body only once it is dead, so the switch comes before the throw.
+    ragdoll->SetState(RagdollState::Dead);
+    if (RigidBody* body = ragdoll->rootBody()) {
         glm::vec3 offset = body->transform().position() - center;
         glm::vec3 d = glm::length(offset) > 0.0f ? glm::normalize(offset) : glm::vec3(0.0f);
         body->AddVelocityChange({d.x * power, 55.0f, d.z * power});
         body->maxAngularVelocity = 0.7f;
     }
-    if (ragdoll) ragdoll->SetState(RagdollState::Dead);
 }

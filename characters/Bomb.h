@@ -1,9 +1,13 @@
 #pragma once
 
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
 #include "core/DuoBehavior.h"
 
 class BombZoneController;
-class ParticleEffect;
+#include "platform/render/ParticleEffect.h"
 
 // The bomb: attaches to its carrier (the first pick-up and every pass) and explodes, killing every
 // character within its radius that no wall shields and throwing the bodies as ragdolls.

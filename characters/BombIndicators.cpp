@@ -33,8 +33,8 @@ void BombIndicators::OnFrame() {
     glm::vec3 s = mainCam->WorldToScreenPoint(targetPos);
     glm::vec3 pointerPosition(std::clamp(s.x, 22.0f, static_cast<float>(screenSizeX) - 22.0f),
                               std::clamp(s.y, 22.0f, static_cast<float>(screenSizeY) - 22.0f), 0.0f);
-    pointer->SetScreenPosition(pointerPosition);
-    counter->SetScreenPosition({s.x, s.y + 50.0f, s.z});
+    pointer->transform().SetPosition(pointerPosition);
+    counter->transform().SetPosition({s.x, s.y + 50.0f, s.z});
 
     glm::vec3 difference = s - pointerPosition;
     if (glm::length(difference) <= 0.0f) return;

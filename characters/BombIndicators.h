@@ -2,9 +2,10 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/Fields.h"
 #include "platform/scene/Component.h"
 
-class UiRect;
+#include "platform/ui/UiRect.h"
 class Text;
 class Camera;
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/tween/TweenRunner.h"
+#include "platform/util/Color.h"
 
 class SpriteRenderer;
 
@@ -19,5 +20,6 @@ private:
     bool step1 = false;
     bool step2 = false;
     bool step3 = false;
-    TweenHandle colorTween;
+    ValueTweenHandle<Color> colorTween;
+    ValueTweenHandle<glm::vec3> growth;
 };

@@ -25,7 +25,7 @@ void Bot::OnFirstFrame() {
     auto stunObjects = TransformExtensions::FindObjectsWithTag(transform(), "StunVfx");
     if (!stunObjects.empty()) stunVfx = stunObjects.front()->Get<ParticleEffect>();
     myName = names[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(names.size())))];
-    if (myNameText) myNameText->SetText(myName);
+    if (myNameText) myNameText->text = myName;
 }
 
 void Bot::OnFrame() {

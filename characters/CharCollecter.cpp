@@ -9,6 +9,7 @@
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
 #include "platform/tween/TweenRunner.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
@@ -31,7 +32,7 @@ void CharCollecter::OnFrame() {
 void CharCollecter::OnCollisionBegin(const Collision& collision) {
     // Before the first frame there are no managers to call.
     if (!gameplayManager) return;
-    SceneObject& other = collision.other->object();
+    SceneObject& other = *collision.object;
     if (other.tag == "Trap") gameplayManager->Die();
     if (isHitCooldown || other.tag != "Bot") return;
 

@@ -32,15 +32,15 @@ void CharMovement::OnFrame() {
 }
 
 bool CharMovement::ProcessTouch() {
-    const Input& input = engine().input;
-    if (input.pointerDown()) {
-        touchStartPosition = touchPosition = input.pointerPosition();
+    const Pointer& pointer = engine().input.pointer();
+    if (pointer.wentDown) {
+        touchStartPosition = touchPosition = pointer.position;
         if (gameplayManager && uiManager && gameplayManager->state() == SceneState::MainMenu &&
             uiManager->guiActiveState == UIState::MainMenu)
             gameplayManager->StartGame();
     }
-    if (!input.pointerHeld()) return false;
-    touchPosition = input.pointerPosition();
+    if (!pointer.held) return false;
+    touchPosition = pointer.position;
 
     float a = touchWidthPercent * static_cast<float>(engine().display.width()) / 100.0f;
     float dx = (touchPosition.x - touchStartPosition.x) / a;

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/assets/Fields.h"
 #include "platform/scene/Component.h"
 
 // Spins its object about its own axes at a constant rate.

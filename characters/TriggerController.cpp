@@ -4,7 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/tween/TweenRunner.h"
+#include "platform/tween/ColorTweens.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
 
@@ -25,7 +25,7 @@ void TriggerController::OnTriggerBegin(Collider& otherCollider) {
 
     TweenRunner& tweens = engine().tweens;
     tweens.MoveY(myTrigger->transform, 0.115f, animDur);
-    if (auto* renderer = myTrigger->Get<MeshRenderer>()) tweens.MaterialColor(*renderer, Color{0, 1, 0, 1}, animDur);
+    if (auto* renderer = myTrigger->Get<MeshRenderer>()) TweenMaterialColor(tweens, *renderer, Color{0, 1, 0, 1}, animDur);
 
     glm::vec3 current = myTriggered->transform.localPosition();
     glm::vec3 target = destination;
@@ -48,7 +48,7 @@ void TriggerController::Return() {
     if (!myTrigger || !myTriggered) return;
     TweenRunner& tweens = engine().tweens;
     tweens.MoveY(myTrigger->transform, 0.2f, animDur);
-    if (auto* renderer = myTrigger->Get<MeshRenderer>()) tweens.MaterialColor(*renderer, restartColor, animDur);
+    if (auto* renderer = myTrigger->Get<MeshRenderer>()) TweenMaterialColor(tweens, *renderer, restartColor, animDur);
     Ref<TriggerController> self = this;
     tweens.LocalMove(myTriggered->transform, restartPos, animDur).OnComplete([self] {
         if (!self) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/RootManager.h"
+#include "platform/assets/Fields.h"
 #include "platform/scene/Component.h"
 
 // The base of every gameplay behaviour that talks to the managers: it caches the five registry slots

@@ -16,6 +16,7 @@
 #include "platform/ui/UiRect.h"
 #include "platform/util/Random.h"
 #include "progression/LevelManager.h"
+#include "services/AnimationManager.h"
 #include "services/AudioManager.h"
 #include "ui/GUIManager.h"
 
@@ -26,7 +27,7 @@ void GamePlayManager::StartGame() {
     uiManager->SetUIState(UIState::InGame, true, 0.0f, 1.0f);
     StartBombCirculation(3, true);
     if (bombPointer) {
-        bombPointer->counterText->SetText("");
+        bombPointer->counterText->text = "";
         bombPointer->object().SetActive(false);
     }
 }
@@ -44,7 +45,7 @@ void GamePlayManager::StartBombCirculation(int duration, bool shouldStonePlayers
     copy.tag = "Untagged";
     if (bombPointer) {
         bombPointer->targetBomb = copy;
-        bombPointer->counterText->SetText("");
+        bombPointer->counterText->text = "";
         ShowPointer(true);
     }
     if (shouldStonePlayers) {
@@ -118,7 +119,7 @@ void GamePlayManager::RunBombCounter() {
             Text& counterText = *bombPointer->counterText;
             if (n <= 3) TweenColor(engine().tweens, counterText, Color::White(), 0.5f).From(Color{1, 0, 0, 1});
             engine().tweens.Scale(bombPointer->counter->transform(), glm::vec3(1.0f), 0.5f).From(glm::vec3(1.75f));
-            counterText.SetText(std::to_string(n));
+            counterText.text = std::to_string(n);
         }
     }
     if (bombCounter > static_cast<float>(bombExplosionTime)) {

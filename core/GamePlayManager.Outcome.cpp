@@ -88,11 +88,11 @@ void GamePlayManager::GainCoin(glm::vec3) {
 void GamePlayManager::CamShake(float shakePower, float shakeDuration, float shakeSpeed) {
     if (!mainVCAMshake) return;
     mainVCAMshake->frequencyGain = shakeSpeed;
-    Ref<CameraNoise> noise = mainVCAMshake;
+    Ref<FollowCamera> rig = mainVCAM;
     auto shake = std::make_shared<float>(0.0f);
-    auto write = [noise, shake](float value) {
+    auto write = [rig, shake](float value) {
         *shake = value;
-        if (noise) noise->amplitudeGain = value;
+        if (rig) rig->noise.amplitudeGain = value;
     };
     float half = shakeDuration * 0.5f;
     auto read = [shake] { return *shake; };

@@ -20,7 +20,7 @@
 
 namespace {
 // The player template's child that holds the ragdoll rig; the camera follows its first child.
-constexpr const char* ragdollRigName = "Ragdoll";
+constexpr const char* ragdollRigName = "RagdollDummy";
 
 struct PrefabRow {
     const char* key;
@@ -43,7 +43,7 @@ void GamePlayManager::OnCreate() {
     RootManager::gameplayManager = this;
     if (SceneObject* rig = scene().FindTagged("MainVCAM")) mainVCAM = rig->Get<FollowCamera>();
     if (SceneObject* pointer = scene().FindTagged("Pointer")) bombPointer = pointer->Get<BombIndicators>();
-    if (mainVCAM) mainVCAMshake = mainVCAM->object().Get<CameraNoise>();
+    if (mainVCAM) mainVCAMshake = &mainVCAM->noise;
     if (mainVCAMshake) {
         mainVCAMshake->amplitudeGain = 0.0f;
         mainVCAMshake->frequencyGain = 0.0f;

@@ -17,7 +17,7 @@ class RigidBody;
 class ParticleEffect;
 class Bot;
 class FollowCamera;
-class CameraNoise;
+struct CameraNoise;
 class NavSurface;
 class BombIndicators;
 
@@ -34,7 +34,7 @@ public:
     Ref<SceneObject> bomb;
     std::map<std::string, std::shared_ptr<Template>> prefabs;
     Ref<FollowCamera> mainVCAM;
-    Ref<CameraNoise> mainVCAMshake;
+    CameraNoise* mainVCAMshake = nullptr;  // the rig's noise stage; the rig lives as long as the scene
     Ref<SceneObject> activeBombZone;
 
     static void Describe(FieldTable<GamePlayManager>& t) { t.Field("bombExplosionTime", &GamePlayManager::bombExplosionTime); }

@@ -52,8 +52,10 @@ void LevelMood::OnCreate() {
     settings.fogColor = fogColor;
     settings.fogEndDistance = fogDistanceEnd;
     settings.fogStartDistance = fogDistanceStart;
-    settings.skybox.SetColor("_Color2", skyTopColor);
-    settings.skybox.SetColor("_Color1", skyBottomColor);
+    if (settings.skybox) {
+        settings.skybox->SetColor("_Color2", skyTopColor);
+        settings.skybox->SetColor("_Color1", skyBottomColor);
+    }
 }
 
 void LevelMood::SetXObject(SceneObject& item) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "look/ColorizeType.h"
+#include "platform/assets/Fields.h"
 #include "platform/scene/Component.h"
 #include "platform/util/Color.h"
 

@@ -27,18 +27,18 @@ void LevelManager::ResetLevel(int level) {
 
 void LevelManager::GainCoins(int count) { PlayerPreferences::Instance().GainCoins(count); }
 
-void LevelManager::OnLevelStart() { engine().analytics().LevelStarted(std::to_string(_currentLevel)); }
+void LevelManager::OnLevelStart() { engine().analytics->LevelStarted(std::to_string(_currentLevel)); }
 
 void LevelManager::OnLevelSuccess() {
     PlayerPreferences::Instance().IncreaseLevel();
     PlayerPreferences::Instance().IncreaseWinCount();
-    engine().analytics().LevelFinished(true, 1.0f, std::to_string(_currentLevel));
+    engine().analytics->LevelFinished(true, 1.0f, std::to_string(_currentLevel));
     StartRoutine(PrepareNewLevel());
 }
 
 void LevelManager::OnLevelFail() {
     PlayerPreferences::Instance().IncreaseLoseCount();
-    engine().analytics().LevelFinished(false, 0.0f, std::to_string(_currentLevel));
+    engine().analytics->LevelFinished(false, 0.0f, std::to_string(_currentLevel));
     StartRoutine(PrepareNewLevel());
 }
 

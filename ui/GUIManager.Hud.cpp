@@ -26,33 +26,32 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
     Text* counterText = _collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr;
     if (counterText) {
         tweens.CompleteTweensOf(counterText->transform());
-        int n = std::atoi(counterText->text().c_str());
-        tweens.CountText(*counterText, n, n + amountToAdd, 0.75f / s).SetDelay(0.75f / s);
+        int n = std::atoi(counterText->text.c_str());
+        Ref<Text> label = counterText;
+        tweens.Count(n, n + amountToAdd, 0.75f / s, [label](int value) { label->text = std::to_string(value); })
+            .SetTarget(*counterText)
+            .SetDelay(0.75f / s);
     }
 
     int icons = std::min(amountToAdd, MaxIconAmount);
     if (!_collectibleUiIcon || !_collectibleUi || !_flyingIconTemplate) return;
-    auto* iconRect = _collectibleUiIcon->Get<UiRect>();
     for (int i = 0; i < icons; ++i) {
         SceneObject& copy = scene().Spawn(*_flyingIconTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &_collectibleUi->transform);
-        auto* copyRect = copy.Get<UiRect>();
-        if (!copyRect || !iconRect) continue;
-        copyRect->SetScreenPosition(start);
+        copy.transform.SetPosition(start);
         copy.transform.SetLocalScale(_collectibleUiIcon->transform.localScale() * 0.1f);
-        glm::vec3 target = iconRect->screenPosition();
+        glm::vec3 target = _collectibleUiIcon->transform.position();
         float rx = Random::Shared().Range(iconSpreadFactor, iconSpreadFactor / 3.0f);
         float ry = Random::Shared().Range(iconSpreadFactor, iconSpreadFactor / 3.0f);
         float leg = Random::Shared().Range(0.375f, 0.75f) / s;
         Ref<SceneObject> flying = copy;
         Ref<GUIManager> self = this;
         bool several = icons > 1;
-        tweens.Scale(copy.transform, copy.transform.localScale(), glm::vec3(0.85f), leg).SetEase(Ease::OutSine);
-        tweens.ScreenMove(*copyRect, start + glm::vec3(rx, ry, 0.0f), leg)
+        tweens.Scale(copy.transform, glm::vec3(0.85f), leg).From(copy.transform.localScale()).SetEase(Ease::OutSine);
+        tweens.Move(copy.transform, start + glm::vec3(rx, ry, 0.0f), leg)
             .SetEase(Ease::OutSine)
             .OnComplete([flying, target, leg, self, several] {
                 if (!flying || !self) return;
-                auto* rect = flying->Get<UiRect>();
-                self->engine().tweens.ScreenMove(*rect, target, leg).SetEase(Ease::OutSine).OnComplete([flying, self, several] {
+                self->engine().tweens.Move(flying->transform, target, leg).SetEase(Ease::OutSine).OnComplete([flying, self, several] {
                     if (!self) return;
                     if (several) self->audioManager->PlaySfx("CoinCollect", 1.0f);
                     self->CollectibleUpdatedAnim();
@@ -67,7 +66,7 @@ void GUIManager::CollectibleUpdatedAnim() {
     for (const Ref<SceneObject>& part : {_collectibleUiBg, _collectibleUiIcon}) {
         if (!part) continue;
         tweens.CompleteTweensOf(part->transform);
-        tweens.Scale(part->transform, glm::vec3(1.25f), part->transform.localScale(), 0.25f);
+        tweens.Scale(part->transform, part->transform.localScale(), 0.25f).From(glm::vec3(1.25f));
     }
 }
 
@@ -75,7 +74,7 @@ void GUIManager::InitCollectibleSection() {
     if (!_collectibleUi || _collectibleUi->activeSelf()) return;
     _collectibleUi->SetActive(true);
     if (auto* text = _collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr) {
-        text->SetText(std::to_string(_currentCoinAmount));
+        text->text = std::to_string(_currentCoinAmount);
         FadeText(text, 1.0f, 0.5f);
     }
     FadeImage(_collectibleUiBg ? _collectibleUiBg->Get<Image>() : nullptr, 1.0f, 0.5f);
@@ -86,7 +85,7 @@ void GUIManager::ResetCoinNumerator(int amount) {
     if (!_collectibleUi || !_collectibleUi->activeSelf()) return;
     if (auto* text = _collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr) {
         engine().tweens.CompleteTweensOf(text->transform());
-        text->SetText(std::to_string(amount));
+        text->text = std::to_string(amount);
     }
 }
 
@@ -107,27 +106,27 @@ void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, co
     if (!popupText) return;
     Text& label = *popupText;
     label.color = Color::FromHex(textColor).value_or(Color{0, 0, 0, 0});
-    label.SetText(*popText);
+    label.text = *popText;
     TweenRunner& tweens = engine().tweens;
     Ref<Text> labelRef = popupText;
     if (repeatAnim) {
         tweens.Kill("popTextSeq");
         glm::vec3 scale = label.transform().localScale();
         SequenceHandle sequence = tweens.Sequence();
-        sequence.Append(tweens.Scale(label.transform(), glm::vec3(1.5f), scale, 0.25f).SetEase(Ease::InOutCubic));
-        sequence.Join(tweens.TextAlphaFrom(label, 0.0f, 1.0f, 0.5f).SetEase(Ease::InOutCubic));
+        sequence.Append(tweens.Scale(label.transform(), scale, 0.25f).From(glm::vec3(1.5f)).SetEase(Ease::InOutCubic));
+        sequence.Join(TweenAlpha(tweens, label, 1.0f, 0.5f).From(0.0f).SetEase(Ease::InOutCubic));
         sequence.Append(TweenAlpha(tweens, label, 1.0f, 1.0f));
         sequence.SetId("popTextSeq").OnComplete([labelRef] {
             if (!labelRef) return;
             TweenRunner& t = labelRef->engine().tweens;
             TweenAlpha(t, *labelRef, 0.0f, 0.25f);
-            t.Scale(labelRef->transform(), labelRef->transform().localScale(), glm::vec3(0.5f), 0.25f);
+            t.Scale(labelRef->transform(), 0.5f, 0.25f);
         });
         return;
     }
     if (!_popTextOnGoing) {
-        tweens.Scale(label.transform(), glm::vec3(1.5f), label.transform().localScale(), 0.5f).SetEase(Ease::InOutCubic);
-        tweens.TextAlphaFrom(label, 0.0f, 1.0f, 0.5f).SetEase(Ease::InOutCubic);
+        tweens.Scale(label.transform(), label.transform().localScale(), 0.5f).From(glm::vec3(1.5f)).SetEase(Ease::InOutCubic);
+        TweenAlpha(tweens, label, 1.0f, 0.5f).From(0.0f).SetEase(Ease::InOutCubic);
         _popTextOnGoing = true;
     }
     if (_killPopTextCall) StopRoutine(_killPopTextCall);
@@ -141,7 +140,7 @@ void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, co
 void GUIManager::KillPopText() {
     if (popupText) {
         TweenAlpha(engine().tweens, *popupText, 0.0f, 0.5f);
-        engine().tweens.Scale(popupText->transform(), popupText->transform().localScale(), glm::vec3(0.0f), 0.5f);
+        engine().tweens.Scale(popupText->transform(), glm::vec3(0.0f), 0.5f).From(popupText->transform().localScale());
     }
     _popTextOnGoing = false;
 }
@@ -162,26 +161,24 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, glm:
     if (_floatingTextOnGoing) {
         scheduleComplete();
         tweens.CompleteTweensOf(label->transform());
-        tweens.Scale(label->transform(), glm::vec3(1.35f), label->transform().localScale(), 0.25f);
-        value = static_cast<float>(std::abs(std::atoi(label->text().c_str()))) + amountToAdd;
+        tweens.Scale(label->transform(), label->transform().localScale(), 0.25f).From(glm::vec3(1.35f));
+        value = static_cast<float>(std::abs(std::atoi(label->text.c_str()))) + amountToAdd;
     } else {
         glm::vec3 start = ScreenPointOf(textStartPos);
         scheduleComplete();
         tweens.CompleteTweensOf(label->transform());
-        tweens.Scale(label->transform(), glm::vec3(1.35f), label->transform().localScale(), 0.25f);
-        auto* rect = label->object().Get<UiRect>();
-        if (rect) {
-            rect->SetScreenPosition(start + glm::vec3(50.0f, 0.0f, 0.0f));
-            SequenceHandle intro = tweens.Sequence();
-            intro.Append(tweens.ScreenMove(*rect, rect->screenPosition() + glm::vec3(0, 50, 0), textAnimDuration));
-            intro.Join(TweenAlpha(tweens, *label, 1.0f, textAnimDuration));
-            intro.SetId("FloatIntro");
-        }
+        tweens.Scale(label->transform(), label->transform().localScale(), 0.25f).From(glm::vec3(1.35f));
+        Transform& place = label->transform();
+        place.SetPosition(start + glm::vec3(50.0f, 0.0f, 0.0f));
+        SequenceHandle intro = tweens.Sequence();
+        intro.Append(tweens.Move(place, place.position() + glm::vec3(0, 50, 0), textAnimDuration));
+        intro.Join(TweenAlpha(tweens, *label, 1.0f, textAnimDuration));
+        intro.SetId("FloatIntro");
         _floatingTextOnGoing = true;
         value = amountToAdd;
     }
     int whole = static_cast<int>(value);
-    label->SetText(whole < 0 ? std::to_string(whole) : "+" + std::to_string(whole));
+    label->text = whole < 0 ? std::to_string(whole) : "+" + std::to_string(whole);
 }
 
 void GUIManager::FloatingTextComplete() {
@@ -190,8 +187,7 @@ void GUIManager::FloatingTextComplete() {
     TweenRunner& tweens = engine().tweens;
     SequenceHandle outro = tweens.Sequence();
     outro.Append(TweenAlpha(tweens, *label, 0.0f, 0.35f));
-    if (auto* rect = label->object().Get<UiRect>())
-        outro.Join(tweens.ScreenMove(*rect, rect->screenPosition() + glm::vec3(0, 50, 0), 0.35f));
+    outro.Join(tweens.Move(label->transform(), label->transform().position() + glm::vec3(0, 50, 0), 0.35f));
     Ref<GUIManager> self = this;
     outro.SetId("FloatOutro").OnComplete([self] {
         if (self) self->_floatingTextOnGoing = false;
@@ -208,9 +204,9 @@ void GUIManager::InitLevelProgressSection() {
         self->_isTransition = false;
     };
     if (gameType == GameType::Normal) {
-        if (_levelProgressBar) _levelProgressBar->value = _levelProgressBar->minValue;
+        if (_levelProgressBar) _levelProgressBar->SetValue(_levelProgressBar->minValue);
         Text* levelText = TextOf(_levelProgressSectionUi.get(), "CurrentLevelBox");
-        if (levelText) levelText->SetText(std::to_string(_currentLevel));
+        if (levelText) levelText->text = std::to_string(_currentLevel);
         _isTransition = true;
         FadeText(levelText, 1.0f, 0.55f).OnComplete(settle);
         for (Image* image : _levelProgressSectionUi->GetAllInDescendants<Image>()) FadeImage(image, 1.0f, 0.5f);

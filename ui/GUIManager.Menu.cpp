@@ -21,7 +21,7 @@ void GUIManager::InitLevelsSection() {
         SceneObject* box = ChildOf(strip, "LevelBox" + std::to_string(i));
         if (!box) continue;
         Text* label = box->FindInDescendants<Text>();
-        if (label) label->SetText(std::to_string(n));
+        if (label) label->text = std::to_string(n);
         Image* image = box->Get<Image>();
         FadeImage(image, 1.0f, LevelsAnimDuration);
         FadeText(label, 1.0f, LevelsAnimDuration);
@@ -48,7 +48,7 @@ void GUIManager::InitLevelsSection() {
     strip->SetActive(true);
     FadeImage(ImageOf(strip, "Level5SkullIcon"), 1.0f, LevelsAnimDuration);
     SceneObject* progressObject = ChildOf(strip, "LevelProgress");
-    if (auto* progress = progressObject ? progressObject->Get<Slider>() : nullptr) progress->value = 20.0f * completed;
+    if (auto* progress = progressObject ? progressObject->Get<Slider>() : nullptr) progress->SetValue(20.0f * static_cast<float>(completed));
 
     if (SceneObject* shine = ChildOf(strip, "ShineEffect")) {
         tweens.LocalRotateBy(shine->transform, glm::vec3(0, 0, -360.0f), 5.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Restart);
@@ -62,7 +62,7 @@ void GUIManager::InitLevelsSection() {
     }
     Ref<SceneObject> progressRef = progressObject;
     FadeImage(ImageOf(strip, "ChestIcon"), 1.0f, LevelsAnimDuration / 2.0f).OnComplete([progressRef] {
-        if (progressRef) progressRef->engine().tweens.Scale(progressRef->transform, glm::vec3(1.0f), 0.125f);
+        if (progressRef) progressRef->scene().engine().tweens.Scale(progressRef->transform, glm::vec3(1.0f), 0.125f);
     });
 }
 
@@ -75,14 +75,14 @@ void GUIManager::KillLevelsSection() {
     Ref<SceneObject> controls = _controllerUi;
     FadeImage(skull ? skull->Get<Image>() : nullptr, 0.0f, quick).OnComplete([skull, controls] {
         if (skull) {
-            skull->engine().tweens.RewindTweensOf(skull->transform);
-            skull->engine().tweens.KillTweensOf(skull->transform);
+            skull->scene().engine().tweens.RewindTweensOf(skull->transform);
+            skull->scene().engine().tweens.KillTweensOf(skull->transform);
         }
         if (controls) controls->SetActive(false);
     });
     Ref<SceneObject> shine = ChildOf(strip, "ShineEffect");
     FadeImage(shine ? shine->Get<Image>() : nullptr, 0.0f, quick).OnComplete([shine] {
-        if (shine) shine->engine().tweens.KillTweensOf(shine->transform);
+        if (shine) shine->scene().engine().tweens.KillTweensOf(shine->transform);
     });
     for (int i = 1; i <= LevelCount; ++i) {
         if (i <= 4) FadeImage(ImageOf(strip, "Level" + std::to_string(i) + "KeyIcon"), 0.0f, quick);
@@ -139,7 +139,7 @@ void GUIManager::InitControlsSection() {
         case ControllerType::HoldToPlay: {
             Text* text = TextOf(hint, "Text");
             SceneObject* area = ChildOf(hint, "Area");
-            if (text) text->SetText(ControllerUiTitle);
+            if (text) text->text = ControllerUiTitle;
             if (!finger || !area) break;
             glm::vec3 at = finger->transform.localPosition();
             finger->transform.SetLocalPosition({35.0f, at.y, at.z});
@@ -164,7 +164,7 @@ void GUIManager::InitControlsSection() {
                 Ref<Text> textRef = text;
                 FadeText(text, 1.0f, 0.5f).OnComplete([textRef] {
                     if (!textRef) return;
-                    TweenRunner& t = textRef->engine().tweens;
+                    TweenRunner& t = textRef->scene().engine().tweens;
                     TweenAlpha(t, *textRef, 0.5f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo).SetId("TextAnimFade");
                     t.Scale(textRef->transform(), glm::vec3(0.9f), 0.5f)
                         .SetEase(Ease::InOutSine)

@@ -32,18 +32,18 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     FadeImage(ImageOf(screen, "TitleBg"), 1.0f, 0.5f);
     Text* title = TextOf(screen, "TitleText");
     FadeText(title, 1.0f, 0.5f);
-    if (title) title->SetText(SuccessTexts[static_cast<std::size_t>(Random::Shared().Range(0, 4))]);
+    if (title) title->text = SuccessTexts[static_cast<std::size_t>(Random::Shared().Range(0, 4))];
     Text* multiplier = TextOf(screen, "MultiplierAmountText");
     FadeText(multiplier, 1.0f, 0.5f);
-    if (multiplier) multiplier->SetText(NumberText::General(m) + "x");
+    if (multiplier) multiplier->text = NumberText::General(m) + "x";
 
     SceneObject* icon = ChildOf(screen, "CollectibleIcon");
-    auto* iconRect = icon ? icon->Get<UiRect>() : nullptr;
-    glm::vec3 iconPosition = iconRect ? iconRect->screenPosition() : glm::vec3(0.0f);
+    glm::vec3 iconPosition = icon ? icon->transform.position() : glm::vec3(0.0f);
     int earned = static_cast<int>(c * m);
     if (Text* earnedText = TextOf(screen, "EarnedAmountText")) {
         FadeText(earnedText, 1.0f, 0.5f);
-        tweens.CountText(*earnedText, 0, earned, 0.75f).Format([](int n) { return NumberText::Grouped(n); });
+        Ref<Text> label = earnedText;
+        tweens.Count(0, earned, 0.75f, [label](int n) { label->text = NumberText::Grouped(n); }).SetTarget(*earnedText);
     }
     Ref<GUIManager> self = this;
     FadeImage(icon ? icon->Get<Image>() : nullptr, 1.0f, 0.25f).OnComplete([self, earned, iconPosition] {
@@ -51,8 +51,8 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     });
 
     SceneObject* rewarded = ChildOf(screen, "ButtonRewarded");
-    if (Text* text = TextOf(rewarded, "RewardedMultiplierAmountText")) text->SetText(NumberText::General(m * 4.0f) + "x");
-    if (Text* text = TextOf(rewarded, "EarnedAmountTextButtonRewarded")) text->SetText(NumberText::General(c * 4.0f * m));
+    if (Text* text = TextOf(rewarded, "RewardedMultiplierAmountText")) text->text = NumberText::General(m * 4.0f) + "x";
+    if (Text* text = TextOf(rewarded, "EarnedAmountTextButtonRewarded")) text->text = NumberText::General(c * 4.0f * m);
 
     _isTransition = true;
     FadeImage(ImageOf(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([self] {
@@ -65,8 +65,8 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     FadeImage(ImageOf(screen, "RewardedIcon"), 1.0f, 0.5f);
 
     SceneObject* normal = ChildOf(screen, "ButtonNormal");
-    if (Text* text = TextOf(normal, "NormalMultiplierAmountText")) text->SetText(NumberText::General(m) + "x");
-    if (Text* text = TextOf(normal, "EarnedAmountTextButtonNormal")) text->SetText(NumberText::General(c * m));
+    if (Text* text = TextOf(normal, "NormalMultiplierAmountText")) text->text = NumberText::General(m) + "x";
+    if (Text* text = TextOf(normal, "EarnedAmountTextButtonNormal")) text->text = NumberText::General(c * m);
     if (normal) tweens.Scale(normal->transform, glm::vec3(0.65f), 0.5f).SetDelay(NonRewardedButtonDelay);
 }
 
@@ -79,7 +79,7 @@ void GUIManager::InitLevelFailedSectionUi() {
     Text* title = TextOf(screen, "TitleText");
     FadeText(title, 1.0f, 0.5f);
     FadeText(TextOf(screen, "SadFace"), 1.0f, 0.5f);
-    if (title) title->SetText(FailTexts[static_cast<std::size_t>(Random::Shared().Range(0, 3))]);
+    if (title) title->text = FailTexts[static_cast<std::size_t>(Random::Shared().Range(0, 3))];
     _isTransition = true;
     Ref<GUIManager> self = this;
     FadeImage(ImageOf(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([self] {

@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/ui/Sprite.h"
+#include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
@@ -45,7 +45,7 @@ TweenHandle GUIManager::FadeText(Text* text, float alpha, float duration) {
 }
 
 TweenHandle GUIManager::FadeImage(Image* image, float alpha, float duration) {
-    return image ? engine().TweenAlpha(tweens, *image, alpha, duration) : TweenHandle();
+    return image ? TweenAlpha(engine().tweens, *image, alpha, duration) : TweenHandle();
 }
 
 void GUIManager::SetGuiActiveState(UIState state) {
@@ -66,7 +66,7 @@ void GUIManager::OnCreate() {
     int height = display.height();
     display.SetVSync(false);
     display.SetTargetFrameRate(60);
-    display.SetResolution(480, static_cast<int>(static_cast<float>(height) / static_cast<float>(width) * 480.0f));
+    display.SetResolution(480, static_cast<int>(static_cast<float>(height) / static_cast<float>(width) * 480.0f), true, 60);
 
     SceneObject* safeArea = ChildOf(&object(), "SafeArea");
     _mainCamera = scene().FindTagged("MainCamera");
@@ -100,7 +100,7 @@ void GUIManager::OnCreate() {
 
     Ref<GUIManager> self = this;
     auto listen = [self](Ref<Button>& target, auto handler) {
-        if (target) target->AddListener([self, handler] {
+        if (target) target->onClick.AddListener([self, handler] {
             if (self) handler(*self);
         });
     };
@@ -116,7 +116,7 @@ void GUIManager::OnFirstFrame() {
 }
 
 void GUIManager::OnFrame() {
-    if (engine().input.KeyDown(Key::G))
+    if (engine().input.KeyPressed(Key::G))
         PopText("asd" + std::to_string(engine().clock.unscaledDeltaTime), false, "#FFFFFF");
 }
 
@@ -153,7 +153,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
                 [self] {
                     if (!self) return;
                     self->InitCollectibleSection();
-                    if (self->playersLeft) self->TweenAlpha(engine().tweens, *self->playersLeft, 1.0f, 1.0f);
+                    if (self->playersLeft) TweenAlpha(self->engine().tweens, *self->playersLeft, 1.0f, 1.0f);
                 },
                 delay);
             break;
@@ -177,7 +177,7 @@ void GUIManager::DoDimBg(std::function<void()> doOnComplete) {
     _dimBgPanel->SetActive(true);
     auto* image = _dimBgPanel->Get<Image>();
     if (!image) return;
-    engine().TweenAlpha(tweens, *image, DimAmount, DimDuration).OnComplete([doOnComplete] {
+    TweenAlpha(engine().tweens, *image, DimAmount, DimDuration).OnComplete([doOnComplete] {
         if (doOnComplete) doOnComplete();
     });
 }
@@ -190,7 +190,7 @@ void GUIManager::KillDimBg() {
         panel->SetActive(false);
         return;
     }
-    engine().TweenAlpha(tweens, *image, 0.0f, DimDuration).OnComplete([panel] {
+    TweenAlpha(engine().tweens, *image, 0.0f, DimDuration).OnComplete([panel] {
         if (panel) panel->SetActive(false);
     });
 }
@@ -201,7 +201,7 @@ void GUIManager::SetPlayersLeft(int players) {
         TweenAlpha(engine().tweens, *playersLeft, 0.0f, 0.5f);
         return;
     }
-    playersLeft->SetText(std::to_string(players) + " Players Left");
+    playersLeft->text = std::to_string(players) + " Players Left";
 }
 
 void GUIManager::UpdateRacingPos(int playerPos) {
@@ -212,12 +212,14 @@ void GUIManager::UpdateRacingPos(int playerPos) {
     else if (playerPos == 3) suffix = "rd";
     std::string text = "<size=55>" + std::to_string(playerPos) + "</size><size=9> </size>" + suffix;
     Text* label = TextOf(_levelProgressSectionUi.get(), "RaceTypeLevelText");
-    if (!label || label->text() == text) return;
+    if (!label || label->text == text) return;
     TweenRunner& tweens = engine().tweens;
     tweens.CompleteTweensOf(label->transform());
-    tweens.Scale(label->transform(), glm::vec3(1.5f), label->transform().localScale(), 0.35f);
-    label->SetText(text);
+    tweens.Scale(label->transform(), label->transform().localScale(), 0.35f).From(glm::vec3(1.5f));
+    label->text = text;
 }
+
+Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.get(); }
 
 void GUIManager::KillObjAnimLoop(const std::string& animName) {
     engine().tweens.Rewind(animName);

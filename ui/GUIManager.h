@@ -39,7 +39,7 @@ public:
     void SetPlayersLeft(int players);
     void SetPlayer(Transform* player) { _playerTransform = player ? Ref<SceneObject>(player->object()) : nullptr; }
     void UpdateRacingPos(int playerPos);
-    Slider* LevelProgressBar() const { return _levelProgressBar.get(); }
+    Slider* LevelProgressBar() const;
 
     // The heads-up display.
     void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = -200.0f, float animSpeedMultiplier = 1.0f,

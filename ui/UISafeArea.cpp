@@ -24,8 +24,8 @@ void UISafeArea::OnCreate() {
 
 void UISafeArea::ApplySafeArea() {
     if (!safeAreaTransform || !canvas) return;
-    ScreenRect area = engine().display.safeArea();
-    glm::vec2 size = canvas->pixelSize();
+    Rect area = engine().display.safeArea();
+    glm::vec2 size = canvas->pixelRect().size();
     // A canvas with no area yet has nothing to fit.
     if (size.x <= 0.0f || size.y <= 0.0f) return;
     safeAreaTransform->anchorMin = {area.x / size.x, area.y / size.y};
@@ -35,7 +35,7 @@ void UISafeArea::ApplySafeArea() {
 void UISafeArea::OnFrame() {
     if (helpers.empty() || helpers.front() != this) return;
     const Display& display = engine().display;
-    if (display.isMobile() && display.orientation() != lastOrientation) OrientationChanged(display);
+    if (display.isMobilePlatform() && display.orientation() != lastOrientation) OrientationChanged(display);
     if (display.safeArea() != lastSafeArea) SafeAreaChanged(display);
     if (static_cast<float>(display.width()) != lastResolution.x || static_cast<float>(display.height()) != lastResolution.y)
         ResolutionChanged(display);

@@ -6,6 +6,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/Rect.h"
 
 class Canvas;
 class UiRect;
@@ -34,7 +35,7 @@ private:
     static inline bool screenChangeVarsInitialized = false;
     static inline ScreenOrientation lastOrientation = ScreenOrientation::LandscapeLeft;
     static inline glm::vec2 lastResolution{0.0f};
-    static inline ScreenRect lastSafeArea{};
+    static inline Rect lastSafeArea{};
 
     Ref<Canvas> canvas;
     Ref<UiRect> rectTransform;

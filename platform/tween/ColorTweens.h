@@ -15,6 +15,16 @@ ValueTweenHandle<Color> TweenColor(TweenRunner& tweens, Widget& widget, Color co
     return handle;
 }
 
+// The colour of a renderer's own material ("_Color"), bound to the renderer.
+template <class Renderer>
+ValueTweenHandle<Color> TweenMaterialColor(TweenRunner& tweens, Renderer& renderer, Color color, float duration) {
+    Ref<Renderer> target = renderer;
+    auto handle = tweens.To<Color>([target] { return target->material().color(); },
+                                   [target](Color c) { target->material().SetColor("_Color", c); }, color, duration);
+    handle.SetTarget(renderer);
+    return handle;
+}
+
 template <class Widget>
 ValueTweenHandle<float> TweenAlpha(TweenRunner& tweens, Widget& widget, float alpha, float duration) {
     Ref<Widget> target = widget;

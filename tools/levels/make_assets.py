@@ -1,23 +1,31 @@
 #!/usr/bin/env python3
-"""Writes the game's templates: the characters, the bomb and its effects, the five levels, and the main
-scene. Run it after changing a layout here; its output under assets/ is committed, so the build needs
-no Python. Every character shares one rig, built by `character_rig`."""
+"""Writes the game's templates: the character rig (player and bots), the bomb and its effects, the five
+levels, the materials they use and the main scene with its interface. Run it after changing a layout
+here; its output under assets/ is committed, so the build needs no Python. The sound records of the main
+scene are kept as they stand in assets/Scenes/Main.json."""
 import json
 import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
-PREFABS = os.path.join(ROOT, "Resources", "Prefabs")
+RESOURCES = os.path.join(ROOT, "Resources")
+materials = {}
 
 
-def write(path, data):
+def write(relative, data):
+    path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as out:
         json.dump(data, out, indent=1)
         out.write("\n")
 
 
-# --- building blocks -------------------------------------------------------------------------------
+def material(color, shader="Lit"):
+    """The path of a material of that colour, written once."""
+    name = "Materials/%s%s" % (shader, color.lstrip("#").upper())
+    materials[name] = {"shader": shader, "colors": {"_Color": color}}
+    return name
+
 
 def obj(name, children=(), components=(), tag=None, layer=None, position=None, rotation=None, scale=None,
         active=None, ident=None):
@@ -32,7 +40,7 @@ def obj(name, children=(), components=(), tag=None, layer=None, position=None, r
         node["active"] = active
     transform = {}
     if position is not None:
-        transform["position"] = list(position)
+        transform["position"] = [round(v, 4) for v in position]
     if rotation is not None:
         transform["rotation"] = list(rotation)
     if scale is not None:
@@ -46,26 +54,444 @@ def obj(name, children=(), components=(), tag=None, layer=None, position=None, r
     return node
 
 
-def mesh(shape, color, **extra):
-    component = {"type": "MeshRenderer", "mesh": shape, "color": color}
-    component.update(extra)
-    return component
+def shape(name, mesh, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None, shader="Lit"):
+    """A visible primitive with no collider."""
+    return obj(name, position=position, scale=scale, rotation=rotation,
+               components=[{"type": "MeshRenderer", "mesh": mesh, "materials": [material(color, shader)]}])
 
 
-def box_collider(size, center=(0, 0, 0), trigger=False):
-    c = {"type": "BoxCollider", "size": list(size), "center": list(center)}
-    if trigger:
-        c["isTrigger"] = True
-    return c
-
-
-def block(name, position, size, color, tag=None, layer=None, ident=None, trigger=False, extra=()):
-    """A visible box with a matching collider."""
+def block(name, position, size, color, tag=None, layer=None, ident=None, extra=(), mesh="Cube"):
+    """A solid box that shows itself: the collider on the object, the mesh on a scaled child."""
     return obj(name, tag=tag, layer=layer, position=position, ident=ident,
-               components=[box_collider(size, trigger=trigger), mesh("Cube", color, size=list(size))] + list(extra))
+               components=[{"type": "BoxCollider", "size": list(size)}] + list(extra),
+               children=[shape("Mesh", mesh, color, scale=size)])
 
 
-def particles(preset, **extra):
-    c = {"type": "ParticleEffect", "preset": preset}
-    c.update(extra)
-    return c
+def particles(name, position=(0, 0, 0), tag=None, **fields):
+    component = {"type": "ParticleEffect"}
+    component.update(fields)
+    return obj(name, tag=tag, position=position, components=[component])
+
+
+# --- characters ------------------------------------------------------------------------------------
+
+def limbs(body_color, skin="#F2C9A0", pants="#3A3F58"):
+    """The parts the animation clips and the ragdoll know, from the hips up."""
+    return obj("Hips", position=(0, 0.95, 0), children=[
+        obj("Body", position=(0, 0.05, 0), children=[
+            shape("Mesh", "Capsule", body_color, position=(0, 0.35, 0), scale=(0.55, 0.45, 0.4)),
+            obj("Head", position=(0, 0.72, 0), children=[
+                shape("Mesh", "Sphere", skin, position=(0, 0.22, 0), scale=(0.46, 0.46, 0.46)),
+                shape("EyeL", "Sphere", "#1B1B1B", position=(-0.09, 0.27, 0.2), scale=(0.07, 0.09, 0.05)),
+                shape("EyeR", "Sphere", "#1B1B1B", position=(0.09, 0.27, 0.2), scale=(0.07, 0.09, 0.05)),
+            ]),
+            obj("ArmL", position=(-0.34, 0.62, 0), children=[
+                shape("Mesh", "Capsule", body_color, position=(0, -0.28, 0), scale=(0.16, 0.32, 0.16))]),
+            obj("ArmR", position=(0.34, 0.62, 0), children=[
+                shape("Mesh", "Capsule", body_color, position=(0, -0.28, 0), scale=(0.16, 0.32, 0.16))]),
+        ]),
+        obj("LegL", position=(-0.14, 0, 0), children=[
+            shape("Mesh", "Capsule", pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
+        obj("LegR", position=(0.14, 0, 0), children=[
+            shape("Mesh", "Capsule", pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
+    ])
+
+
+def character(root_name, character_name, tag, color, is_player):
+    stars = particles("StunVfx", position=(0, 2.05, 0), tag="StunVfx", looping=True, rate=14, lifetime=0.6,
+                      speed=1.2, spreadAngle=70, startSize=0.16, endSize=0.05, startColor="#FFE45C",
+                      endColor="#FFE45C00")
+    children = [limbs(color), obj("BombPlace", tag="BombPlace", position=(0, 2.25, 0)), stars,
+                obj("FootL", ident="footL", position=(-0.14, 0.02, 0.05)),
+                obj("FootR", ident="footR", position=(0.14, 0.02, 0.05))]
+    components = [
+        {"type": "RigidBody", "mass": 1, "isKinematic": not is_player, "useGravity": False,
+         "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+        {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+        # The touch volume: passes, pick-ups, coins and plates are trigger contacts.
+        {"type": "CapsuleCollider", "radius": 0.5, "height": 1.8, "center": [0, 0.9, 0], "isTrigger": True},
+        {"type": "AnimationController"},
+        {"type": "CharAnimator"},
+        {"type": "CharCollecter"},
+        {"type": "AnimationEventController", "leftF": {"ref": "footL"}, "rightF": {"ref": "footR"}},
+    ]
+    if is_player:
+        components.append({"type": "CharMovement"})
+    else:
+        components += [{"type": "Bot"}, {"type": "NavAgent", "speed": 3.4, "radius": 0.35, "acceleration": 14}]
+        children.append(obj("NameLabel", position=(0, 2.7, 0),
+                            components=[{"type": "WorldText", "text": "", "size": 0.42, "color": "#FFFFFF"}]))
+    return obj(root_name, components=[{"type": "RagdollController", "mass": 1}], children=[
+        obj(character_name, tag=tag, layer="Character", components=components, children=children)])
+
+
+BOT_COLORS = ["#E84A5F", "#F6A545", "#58C472", "#A06CD5", "#F27EBF", "#4FC3D9"]
+
+
+def bot(index, position, rotation_y=180):
+    root = character("BotRoot%d" % index, "Bot%d" % index, "Bot", BOT_COLORS[index - 1], False)
+    root["transform"] = {"position": list(position), "rotation": [0, rotation_y, 0]}
+    return root
+
+
+# --- the bomb and its effects ----------------------------------------------------------------------
+
+def bomb():
+    fuse = particles("Fuse", position=(0, 0.55, 0), ident="fuse", looping=True, rate=40, lifetime=0.35,
+                     speed=1.6, spreadAngle=40, startSize=0.12, endSize=0.02, startColor="#FFD24A",
+                     endColor="#FF5A1F00")
+    blast = particles("Explosion", ident="explode", burst=90, rate=0, duration=0.6, lifetime=0.7, speed=9,
+                      speedSpread=0.5, spreadAngle=180, startSize=0.9, endSize=0.2, startColor="#FFB347",
+                      endColor="#5A1A0A00", worldSpace=True)
+    return obj("Bomb", tag="Bomb", components=[
+        {"type": "Bomb", "fuse": {"ref": "fuse"}, "explode": {"ref": "explode"}},
+        {"type": "RigidBody", "isKinematic": True, "useGravity": False},
+        {"type": "SphereCollider", "radius": 0.45, "isTrigger": True},
+        {"type": "SoundSource", "clip": "Sounds/Fuse", "loop": True, "volume": 0.5},
+    ], children=[
+        shape("Shell", "Sphere", "#26262E", scale=(0.7, 0.7, 0.7)),
+        shape("Cap", "Cylinder", "#8A8A92", position=(0, 0.36, 0), scale=(0.2, 0.12, 0.2)),
+        shape("Wick", "Cylinder", "#C8A165", position=(0, 0.47, 0), scale=(0.05, 0.12, 0.05)),
+        obj("PickUpRegion", children=[shape("Halo", "Sphere", "#FFF2A880", scale=(1.3, 1.3, 1.3),
+                                            shader="Transparent")]),
+        fuse, blast,
+    ])
+
+
+def flat_sprite(name, sprite, color, size, height=0.03):
+    return obj(name, position=(0, height, 0), rotation=(90, 0, 0),
+               components=[{"type": "SpriteRenderer", "sprite": sprite, "color": color, "size": list(size)}])
+
+
+def bomb_zone():
+    return obj("BombZone", components=[{"type": "BombZoneController"}],
+               children=[flat_sprite("Sprite", "Sprites/Zone", "#FFFFFFB0", (2, 2), 0.04)])
+
+
+def footprint():
+    return obj("Footprint", components=[{"type": "FeetFadeOut"}],
+               children=[flat_sprite("Sprite", "Sprites/Footprint", "#00000080", (0.22, 0.34))])
+
+
+def hit_burst():
+    return obj("Hit", components=[{"type": "ParticleEffect", "playOnCreate": True, "burst": 18, "rate": 0,
+                                   "duration": 0.3, "lifetime": 0.35, "speed": 3.5, "spreadAngle": 180,
+                                   "startSize": 0.25, "endSize": 0.05, "startColor": "#FFFFFF",
+                                   "endColor": "#FFE06600"}])
+
+
+# --- levels ----------------------------------------------------------------------------------------
+
+PLATFORM_TOP = 0.2  # the player's spawn height stands on it
+
+
+def ground(name, center, size, color):
+    x, z = center
+    w, d = size
+    return block(name, (x, PLATFORM_TOP - 0.5, z), (w, 1.0, d), color, tag="Platform")
+
+
+def wall(name, position, size, color="#5B6C8F", ident=None):
+    x, z = position
+    w, h, d = size
+    return block(name, (x, PLATFORM_TOP + h / 2, z), (w, h, d), color, layer="Wall", ident=ident)
+
+
+def trap(name, position, radius=0.45):
+    x, z = position
+    return obj(name, tag="Trap", position=(x, PLATFORM_TOP + 0.2, z),
+               components=[{"type": "BoxCollider", "size": [radius * 2, 0.4, radius * 2]}],
+               children=[shape("Base", "Cylinder", "#3B3B44", scale=(radius * 2, 0.2, radius * 2)),
+                         shape("Spike", "Cube", "#D64545", position=(0, 0.2, 0), rotation=(45, 0, 45),
+                               scale=(radius, radius, radius))])
+
+
+def coin(index, position):
+    x, z = position
+    return obj("Coin%d" % index, tag="Coin", position=(x, PLATFORM_TOP + 0.7, z),
+               components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True},
+                           {"type": "AnimationController", "defaultClip": "CoinSpin"},
+                           {"type": "CoinAnimationController"}],
+               children=[shape("Mesh", "Cylinder", "#FFD33D", rotation=(90, 0, 0), scale=(0.55, 0.08, 0.55))])
+
+
+def plate(index, position, moves, destination):
+    x, z = position
+    plate_id = "plate%d" % index
+    return obj("Plate%d" % index, ident=plate_id, position=(x, PLATFORM_TOP, z),
+               components=[{"type": "BoxCollider", "size": [1.4, 0.6, 1.4], "center": [0, 0.3, 0],
+                            "isTrigger": True},
+                           {"type": "TriggerController", "myTrigger": {"ref": plate_id + "top"},
+                            "myTriggered": {"ref": moves}, "destination": list(destination)}],
+               children=[obj("Top", ident=plate_id + "top", position=(0, 0.0, 0), components=[
+                   {"type": "MeshRenderer", "mesh": "Cylinder", "materials": [material("#E0C341")]}],
+                   scale=(1.2, 0.06, 1.2))])
+
+
+def spawn_points(points):
+    return [obj("BombSpawnPoint%d" % (i + 1), tag="BombSpawnPoint", position=(x, PLATFORM_TOP, z))
+            for i, (x, z) in enumerate(points)]
+
+
+def level(number, mood, parts, bots, points):
+    return obj("Level%d" % number, components=[{"type": "LevelMood", "moodMain": mood,
+                                                "fogDistanceStart": 28, "fogDistanceEnd": 90}],
+               children=[obj("NavMesh", tag="NavMesh", components=[{"type": "NavSurface"}])] + parts +
+               spawn_points(points) + bots)
+
+
+def ring_points(radius, count, offset=0.0):
+    return [(round(radius * math.sin(offset + 2 * math.pi * i / count), 2),
+             round(radius * math.cos(offset + 2 * math.pi * i / count), 2)) for i in range(count)]
+
+
+def level1():
+    parts = [ground("Ground", (0, 0), (16, 16), "#7FC8A9")]
+    parts += [coin(i + 1, p) for i, p in enumerate([(-4, 2), (4, 2), (0, 5), (-5, -5), (5, -5)])]
+    bots = [bot(1, (-4, PLATFORM_TOP, 4)), bot(2, (4, PLATFORM_TOP, 4)), bot(3, (0, PLATFORM_TOP, 6))]
+    return level(1, "#4FA3E0", parts, bots, ring_points(6, 6))
+
+
+def level2():
+    parts = [ground("Ground", (0, 0), (18, 18), "#E8C39E")]
+    parts += [wall("WallNorth", (0, 4), (5, 2, 0.6)), wall("WallSouth", (0, -6.5), (5, 2, 0.6)),
+              wall("WallWest", (-5, 0), (0.6, 2, 5)), wall("WallEast", (5, 0), (0.6, 2, 5))]
+    parts += [coin(i + 1, p) for i, p in enumerate([(-7, 7), (7, 7), (7, -7), (-7, -7), (0, 0)])]
+    bots = [bot(1, (-6, PLATFORM_TOP, 6)), bot(2, (6, PLATFORM_TOP, 6)), bot(3, (-6, PLATFORM_TOP, -6)),
+            bot(4, (6, PLATFORM_TOP, -6))]
+    return level(2, "#E07A5F", parts, bots, ring_points(7, 8, 0.39))
+
+
+def level3():
+    parts = [ground("Ground", (0, 0), (18, 18), "#B7B5E4")]
+    parts += [trap("Trap%d" % (i + 1), p) for i, p in enumerate([(-3.5, 3.5), (3.5, 3.5), (0, -1), (-5, -5.5),
+                                                                  (5, -5.5)])]
+    parts += [wall("Pillar1", (-6, 0), (1.2, 2, 1.2)), wall("Pillar2", (6, 0), (1.2, 2, 1.2))]
+    parts += [coin(i + 1, p) for i, p in enumerate([(0, 3.5), (-3.5, -3), (3.5, -3), (0, 7)])]
+    bots = [bot(1, (-6, PLATFORM_TOP, 6)), bot(2, (6, PLATFORM_TOP, 6)), bot(3, (-6, PLATFORM_TOP, -3)),
+            bot(4, (6, PLATFORM_TOP, -3))]
+    return level(3, "#8E7CC3", parts, bots, ring_points(7, 8))
+
+
+def level4():
+    parts = [ground("Ground", (0, 0), (20, 20), "#9AD1D4")]
+    parts += [wall("Gate1", (-3, 3), (4, 2, 0.6), "#C46A6A", ident="gate1"),
+              wall("Gate2", (3, -3), (4, 2, 0.6), "#C46A6A", ident="gate2"),
+              wall("WallWest", (-6.5, -2), (0.6, 2, 6)), wall("WallEast", (6.5, 2), (0.6, 2, 6))]
+    parts += [plate(1, (-7, 7), "gate1", (0, -1.6, 0)), plate(2, (7, -7), "gate2", (0, -1.6, 0))]
+    parts += [coin(i + 1, p) for i, p in enumerate([(-3, 5), (3, -5), (8, 8), (-8, -8), (0, 0), (8, -1)])]
+    bots = [bot(1, (-7, PLATFORM_TOP, 4)), bot(2, (7, PLATFORM_TOP, 5)), bot(3, (-5, PLATFORM_TOP, -7)),
+            bot(4, (5, PLATFORM_TOP, -6)), bot(5, (0, PLATFORM_TOP, 7))]
+    return level(4, "#2A9D8F", parts, bots, ring_points(8, 9, 0.2))
+
+
+def level5():
+    parts = [ground("Ground", (0, 0), (22, 22), "#F4D58D")]
+    parts += [wall("WallA", (-4, 4), (4, 2, 0.6)), wall("WallB", (4, -4), (4, 2, 0.6)),
+              wall("Gate", (4, 4.5), (0.6, 2, 4), "#C46A6A", ident="gate"),
+              wall("PillarA", (-7, -7), (1.2, 2, 1.2)), wall("PillarB", (7, 7), (1.2, 2, 1.2))]
+    parts += [trap("Trap1", (0, 0)), trap("Trap2", (-8, 3)), trap("Trap3", (8, -3))]
+    parts += [plate(1, (-9, -9), "gate", (6.5, 0, 0))]
+    parts += [coin(i + 1, p) for i, p in enumerate([(0, 3), (0, -3), (-9, 9), (9, 9), (9, -9), (-3, 0), (3, 0)])]
+    bots = [bot(1, (-8, PLATFORM_TOP, 7)), bot(2, (8, PLATFORM_TOP, 5)), bot(3, (-8, PLATFORM_TOP, -4)),
+            bot(4, (8, PLATFORM_TOP, -7)), bot(5, (-2, PLATFORM_TOP, 8)), bot(6, (2, PLATFORM_TOP, 9))]
+    return level(5, "#E9C46A", parts, bots, ring_points(9, 10, 0.15))
+
+
+# --- the main scene ----------------------------------------------------------------------------------
+
+def rect(anchor=(0.5, 0.5), position=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
+    r = {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+         "anchoredPosition": list(position), "sizeDelta": list(size)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def image(name, sprite=None, color="#FFFFFF00", active=None, scale=None, children=(), **placement):
+    component = {"type": "Image", "color": color}
+    if sprite:
+        component["sprite"] = sprite
+    return obj(name, active=active, scale=scale, children=children, components=[rect(**placement), component])
+
+
+def text(name, value="", font=28, color="#FFFFFF00", bold=True, align="MiddleCenter", children=(), **placement):
+    return obj(name, children=children, components=[rect(**placement), {
+        "type": "Text", "text": value, "fontSize": font, "color": color, "alignment": align,
+        "fontStyle": "Bold" if bold else "Normal"}])
+
+
+def button(name, children, **placement):
+    return obj(name, scale=(0, 0, 0), components=[
+        rect(**placement), {"type": "Image", "sprite": "Canvas/Button", "color": "#FFFFFF"},
+        {"type": "Button"}], children=children)
+
+
+def stretch(name, children=(), components=(), active=None):
+    return obj(name, active=active, components=[rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0))] +
+               list(components), children=children)
+
+
+def levels_strip():
+    top = (0.5, 1)
+    children = []
+    for i in range(1, 6):
+        x = (i - 3) * 72
+        children.append(obj("LevelBox%d" % i, components=[
+            rect(anchor=top, position=(x, -110), size=(56, 56)),
+            {"type": "Image", "sprite": "Canvas/levelNext", "color": "#FFFFFF00"}],
+            children=[text("Label", str(i), 24, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0))]))
+        if i <= 4:
+            children.append(image("Level%dKeyIcon" % i, "Canvas/Key", anchor=top, position=(x + 20, -84),
+                                  size=(24, 24)))
+    children += [
+        image("Level5SkullIcon", "Canvas/Skull", anchor=top, position=(144, -80), size=(28, 28)),
+        obj("LevelProgress", scale=(0, 0, 0), components=[
+            rect(anchor=top, position=(0, -160), size=(330, 12)),
+            {"type": "Image", "color": "#00000055"},
+            {"type": "Slider", "minValue": 0, "maxValue": 100, "fillRect": {"ref": "progressFill"}}],
+            children=[obj("Fill", ident="progressFill", components=[
+                rect(anchor=(0, 0), anchor_max=(0, 1), size=(0, 0), pivot=(0, 0.5)),
+                {"type": "Image", "color": "#FFD33D"}])]),
+        image("ShineEffect", "Canvas/Shine", anchor=top, position=(0, -110), size=(110, 110)),
+        image("ChestIcon", "Canvas/Chest", anchor=top, position=(200, -110), size=(44, 44)),
+    ]
+    return stretch("LevelsSection", active=False, children=children)
+
+
+def controls_hint():
+    return obj("ControllerSection", active=False, components=[rect(anchor=(0.5, 0.22), size=(300, 200))],
+               children=[
+                   image("Infinity", "Canvas/Infinity", position=(65, -42), size=(240, 120)),
+                   image("Arrow", "Canvas/Arrow", position=(0, 40), size=(60, 60)),
+                   image("Area", "Canvas/Panel", position=(0, 0), size=(120, 120), scale=(1.25, 1.25, 1.25)),
+                   text("Text", "DRAG TO MOVE", 26, position=(0, 90), size=(300, 40)),
+                   image("Finger", "Canvas/Finger", position=(140, -90), size=(56, 56), pivot=(0.3, 0.9)),
+               ])
+
+
+def coin_counter():
+    return obj("CollectibleSection", active=False,
+               components=[rect(anchor=(1, 1), position=(-80, -40), size=(130, 44))], children=[
+                   image("CollectibleBG", "Canvas/Panel", color="#00000000", anchor=(0, 0), anchor_max=(1, 1),
+                         size=(0, 0)),
+                   text("CollectibleText", "0", 26, anchor=(0, 0), anchor_max=(1, 1), size=(-40, 0),
+                        position=(14, 0)),
+                   image("CollectibleIcon", "Canvas/Coin", anchor=(0, 0.5), position=(24, 0), size=(34, 34)),
+                   text("CollectedAmountText", "", 22, position=(0, -40), size=(120, 30)),
+               ])
+
+
+def level_progress():
+    return obj("CurrentLevelProgress", active=False,
+               components=[rect(anchor=(0.5, 1), position=(0, -40), size=(300, 40))], children=[
+                   obj("Bar", components=[rect(size=(220, 14)), {"type": "Image", "color": "#00000000"},
+                                          {"type": "Slider", "fillRect": {"ref": "levelFill"}}],
+                       children=[obj("Fill", ident="levelFill", components=[
+                           rect(anchor=(0, 0), anchor_max=(0, 1), size=(0, 0), pivot=(0, 0.5)),
+                           {"type": "Image", "color": "#FFFFFF00"}])]),
+                   obj("CurrentLevelBox", components=[rect(position=(-135, 0), size=(36, 36)),
+                                                      {"type": "Image", "color": "#FFFFFF00"}],
+                       children=[text("Label", "1", 20, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0))]),
+                   text("RaceTypeLevelText", "", 30, position=(0, -40), size=(200, 60)),
+               ])
+
+
+def result_screen(name, success):
+    children = [
+        image("TitleBg", "Canvas/Panel", color="#2B2D42" + "00", position=(0, 200), size=(360, 90)),
+        text("TitleText", "", 44, position=(0, 200), size=(360, 80)),
+        image("ButtonBg", "Canvas/Panel", color="#00000000", position=(0, -190), size=(380, 210)),
+    ]
+    if success:
+        children += [
+            text("MultiplierAmountText", "1x", 30, position=(0, 120), size=(200, 40)),
+            image("CollectibleIcon", "Canvas/Coin", position=(-60, 40), size=(64, 64)),
+            text("EarnedAmountText", "0", 46, position=(40, 40), size=(200, 64), align="MiddleLeft"),
+            image("RewardedIcon", "Canvas/Chest", position=(-150, -130), size=(44, 44)),
+            button("ButtonRewarded", [
+                text("RewardedMultiplierAmountText", "4x", 30, "#FFFFFF", position=(-60, 0), size=(120, 60)),
+                text("EarnedAmountTextButtonRewarded", "0", 30, "#FFFFFF", position=(60, 0), size=(140, 60))],
+                position=(0, -130), size=(300, 90)),
+            button("ButtonNormal", [
+                text("NormalMultiplierAmountText", "1x", 30, "#FFFFFF", position=(-60, 0), size=(120, 60)),
+                text("EarnedAmountTextButtonNormal", "0", 30, "#FFFFFF", position=(60, 0), size=(140, 60))],
+                position=(0, -240), size=(300, 90)),
+        ]
+    else:
+        children += [
+            text("SadFace", ":(", 90, position=(0, 60), size=(200, 140)),
+            button("ButtonRewarded", [text("Label", "TRY AGAIN", 30, "#FFFFFF", size=(280, 60))],
+                   position=(0, -130), size=(300, 90)),
+            button("ButtonNormal", [text("Label", "NEXT", 30, "#FFFFFF", size=(280, 60))],
+                   position=(0, -240), size=(300, 90)),
+        ]
+    return stretch(name, active=False, children=children)
+
+
+def canvas():
+    bomb_pointer = obj("BombPointer", tag="Pointer", active=False,
+                       components=[rect(anchor=(0, 0), size=(0, 0)),
+                                   {"type": "BombIndicators", "pointer": {"ref": "arrow"},
+                                    "counter": {"ref": "counter"}}],
+                       children=[
+                           obj("Arrow", ident="arrow", scale=(0, 0, 0), components=[
+                               rect(anchor=(0, 0), size=(44, 44)), {"type": "Image", "sprite": "Canvas/Arrow",
+                                                                    "color": "#FF4B4B"}]),
+                           obj("Counter", ident="counter", scale=(0, 0, 0),
+                               components=[rect(anchor=(0, 0), size=(64, 40))],
+                               children=[text("CounterText", "", 34, "#FFFFFF", size=(64, 40))]),
+                       ])
+    return obj("Canvas", components=[
+        {"type": "Canvas", "referenceResolution": [480, 854]}, rect(anchor=(0, 0), size=(0, 0)),
+        {"type": "GUIManager"}, {"type": "UISafeArea"}], children=[
+        stretch("SafeArea", children=[
+            image("DIMBg", color="#00000000", active=False, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
+            controls_hint(), levels_strip(), level_progress(), coin_counter()]),
+        bomb_pointer,
+        result_screen("LevelSuccessSection", True),
+        text("PopUpText", "", 40, anchor=(0.5, 0.68), size=(460, 80)),
+        text("PlayersLeft", "", 24, anchor=(0.5, 1), position=(0, -80), size=(300, 36)),
+        result_screen("LevelFailedSection", False),
+    ])
+
+
+def main_scene(sound_records):
+    confetti = particles("WinConfetti", position=(0, 1.5, 8), looping=True, rate=60, lifetime=1.6, speed=5,
+                         spreadAngle=35, startSize=0.18, endSize=0.12, startColor="#FFD33D",
+                         endColor="#FF5FA200", gravity=4, worldSpace=True)
+    return {"objects": [
+        obj("LevelManager", components=[{"type": "LevelManager"}]),
+        obj("GamePlayManager", components=[{"type": "GamePlayManager"}]),
+        obj("AudioManager", components=[{"type": "AudioManager", "sfxClips": sound_records}]),
+        obj("AnimationManager", components=[{"type": "AnimationManager"}]),
+        obj("Sky", components=[{"type": "SkyAndFog", "fog": True}]),
+        obj("MainCamera", tag="MainCamera", position=(0, 12, -12), rotation=(45, 0, 0),
+            components=[{"type": "Camera", "fieldOfView": 50}], children=[confetti]),
+        obj("MainVCAM", tag="MainVCAM", components=[
+            {"type": "FollowCamera", "followOffset": [0, 11, -8.5], "positionDamping": 0.2}]),
+        canvas(),
+    ]}
+
+
+def main():
+    scene_path = os.path.join(ROOT, "Scenes", "Main.json")
+    with open(scene_path) as existing:
+        sounds = next(c["sfxClips"] for o in json.load(existing)["objects"] for c in o.get("components", [])
+                      if c["type"] == "AudioManager")
+    write("Resources/Prefabs/Player/Player.json", character("Player", "RagdollDummy", "Player", "#3D7DF2", True))
+    write("Resources/Prefabs/Entities/Bomb.json", bomb())
+    write("Resources/Prefabs/Player/BombZone.json", bomb_zone())
+    write("Resources/Prefabs/Player/fPrefab.json", footprint())
+    write("Resources/Prefabs/Player/Hit.json", hit_burst())
+    write("Resources/Prefabs/UI/FlyingCoin.json",
+          obj("FlyingCoin", components=[rect(size=(34, 34)), {"type": "Image", "sprite": "Canvas/Coin"}]))
+    for number, build in enumerate([level1, level2, level3, level4, level5], start=1):
+        write("Resources/Prefabs/Levels/Level%d.json" % number, build())
+    write("Scenes/Main.json", main_scene(sounds))
+    for path, data in sorted(materials.items()):
+        write("Resources/" + path + ".mat.json", data)
+
+
+if __name__ == "__main__":
+    main()

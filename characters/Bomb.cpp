@@ -26,6 +26,19 @@ void Bomb::OnCreate() { pickUpRegion = scene().FindNamed("PickUpRegion"); }
 
 void Bomb::OnFrame() {
     if (engine().input.KeyPressed(Key::H) && !isExploded) Explode();
+    if (object().tag == "Bomb" && !isAttached && !isExploded) Fall();
+}
+
+void Bomb::Fall() {
+    // A released bomb drops until it rests on something solid, so that someone runs into it.
+    constexpr float fallSpeed = 9.0f;
+    constexpr float restHeight = 0.45f;
+    glm::vec3 position = transform().position();
+    for (const RayHit& hit : engine().physics.RayHits(position, glm::vec3(0, -1, 0), restHeight + 0.01f)) {
+        if (!hit.collider->isTrigger && &hit.collider->object() != &object()) return;
+    }
+    if (position.y < -20.0f) return;
+    transform().SetPosition(position - glm::vec3(0.0f, fallSpeed * engine().clock.deltaTime, 0.0f));
 }
 
 void Bomb::AttachTo(Transform& ownerTransform) {

@@ -34,6 +34,7 @@ public:
     static constexpr float power = 45.0f;  // horizontal launch speed of a blown-up body
 
 private:
+    void Fall();
     void HitVictim(SceneObject& victim, glm::vec3 center, std::vector<std::string>& victims);
 
     Ref<SceneObject> pickUpRegion;

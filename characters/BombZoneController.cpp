@@ -13,7 +13,7 @@ void BombZoneController::ZoneStart(float bombDuration, float radius) {
 }
 
 void BombZoneController::ColorSteps(float p) {
-    if (!mySprite) mySprite = object().Get<SpriteRenderer>();
+    if (!mySprite) mySprite = object().FindInDescendants<SpriteRenderer>();
     if (!mySprite) return;
     TweenRunner& tweens = engine().tweens;
     const Color red{1, 0, 0, 1};

@@ -3,9 +3,32 @@
 #include "platform/anim/AnimationController.h"
 #include "platform/util/Random.h"
 
+namespace {
+// The character controller's machine: one state per clip, entered from anywhere by its trigger; the
+// one-shot reactions fall back to idling when they have played once.
+void ConfigureCharacterStates(AnimationController& controller) {
+    if (controller.HasState("Idle")) return;
+    struct Row {
+        const char* trigger;
+        const char* clip;
+    };
+    constexpr Row rows[] = {{"Idle", "Idle"},       {"RunningWBomb", "RunWithBomb"}, {"RunningWOBomb", "RunWithoutBomb"},
+                            {"Dance1", "Dance1"},   {"Dance2", "Dance2"},           {"Dance3", "Dance3"},
+                            {"Hit", "Hit"},         {"GetHit", "GetHit"},           {"Stunned", "Stun"}};
+    for (const Row& row : rows) {
+        controller.AddTrigger(row.trigger);
+        controller.AddState(row.trigger, std::string_view(row.clip));
+    }
+    for (const Row& row : rows) controller.AddAnyStateTransition(row.trigger, {AnimationCondition::If(row.trigger)});
+    controller.AddTransition("Hit", "Idle", {}, AnimationController::defaultBlend, 1.0f);
+    controller.AddTransition("GetHit", "Idle", {}, AnimationController::defaultBlend, 1.0f);
+}
+}  // namespace
+
 void CharAnimator::OnFirstFrame() {
     animator = object().Get<AnimationController>();
     if (!animator) animator = object().FindInDescendants<AnimationController>();
+    if (animator) ConfigureCharacterStates(*animator);
     LoadManagers();
     SetUp();
     SetAnimation(Animation::Dance, -1, true, false);

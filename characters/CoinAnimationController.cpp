@@ -5,6 +5,8 @@
 #include "platform/util/Random.h"
 
 void CoinAnimationController::OnFirstFrame() {
-    if (auto* controller = object().Get<AnimationController>())
-        controller->Play("CoinAnimation", -1, Random::Shared().Range(0.0f, 1.0f));
+    auto* controller = object().Get<AnimationController>();
+    if (!controller) return;
+    if (!controller->HasState("CoinAnimation")) controller->AddState("CoinAnimation", std::string_view("CoinSpin"));
+    controller->Play("CoinAnimation", -1, Random::Shared().Range(0.0f, 1.0f));
 }

@@ -6,5 +6,5 @@
 #include "platform/tween/TweenRunner.h"
 
 void FeetFadeOut::OnFirstFrame() {
-    if (auto* sprite = object().Get<SpriteRenderer>()) TweenColor(engine().tweens, *sprite, Color{0, 0, 0, 0.05f}, 2.9f);
+    if (auto* sprite = object().FindInDescendants<SpriteRenderer>()) TweenColor(engine().tweens, *sprite, Color{0, 0, 0, 0.05f}, 2.9f);
 }

@@ -61,7 +61,7 @@ void MatchTrace::Open(std::ostream* out, const Clock* clock) {
 }
 
 void MatchTrace::Write(std::string_view event, std::initializer_list<Field> fields) {
-    if (_listener) _listener(event);
+    if (_listener) _listener(event, fields);
     if (!_out) return;
     std::ostream& out = *_out;
     char stamp[64];

@@ -23,12 +23,13 @@ public:
     static bool on() { return _out != nullptr || _listener != nullptr; }
     // Starts writing to `out`, stamping events with `clock`; null stops.
     static void Open(std::ostream* out, const Clock* clock);
-    // Also tells `listener` the name of every event (the autopilot counts them); null stops.
-    static void Listen(std::function<void(std::string_view event)> listener) { _listener = std::move(listener); }
+    using Listener = std::function<void(std::string_view event, std::initializer_list<Field> fields)>;
+    // Also hands every event to `listener` (the match report counts them); null stops.
+    static void Listen(Listener listener) { _listener = std::move(listener); }
     static void Write(std::string_view event, std::initializer_list<Field> fields = {});
 
 private:
     static inline std::ostream* _out = nullptr;
-    static inline std::function<void(std::string_view)> _listener;
+    static inline Listener _listener;
     static inline const Clock* _clock = nullptr;
 };

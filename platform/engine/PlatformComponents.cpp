@@ -1,6 +1,8 @@
 #include "platform/engine/PlatformComponents.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -13,4 +15,6 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<CapsuleCollider>("CapsuleCollider");
     registry.Register<MeshCollider>("MeshCollider");
     registry.Register<RigidBody>("RigidBody");
+    registry.Register<NavSurface>("NavSurface");
+    registry.Register<NavAgent>("NavAgent");
 }

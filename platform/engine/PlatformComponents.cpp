@@ -2,6 +2,8 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -43,4 +45,6 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Slider>("Slider");
     registry.Register<Button>("Button");
+    registry.Register<NavSurface>("NavSurface");
+    registry.Register<NavAgent>("NavAgent");
 }

@@ -7,9 +7,14 @@
 #include <iostream>
 
 #include "core/Boot.h"
+#include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/assets/AssetError.h"
 #include "platform/engine/Engine.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/DataFolderError.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/util/Random.h"
+#include "progression/PlayerPreferences.h"
 
 namespace {
 std::filesystem::path DefaultAssetsRoot() {
@@ -25,12 +30,15 @@ int main(int argc, char** argv) {
     int frames = 0;
     std::uint64_t seed = 0;
     std::string assetsRoot = DefaultAssetsRoot().string();
+    std::string dataDir;
     app.add_flag("--headless", headless, "Run without a window or audio device");
     app.add_option("--frames", frames, "Stop after this many frames (headless: frames of 1/60 s)")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
     app.add_option("--assets", assetsRoot, "The assets root, holding Resources/ and Scenes/")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--data-dir", dataDir,
+                   "Where preferences and analytics are kept (default: $XDG_DATA_HOME/bombtag)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -49,10 +57,16 @@ int main(int argc, char** argv) {
     Random::Shared().Seed(seed);
 
     try {
+        DataFolder data(dataDir.empty() ? DataFolder::DefaultLocation() : std::filesystem::path(dataDir));
+        PlayerPreferences::UseStore(std::make_unique<SqlitePrefsStore>(data));
         Engine engine(assetsRoot);
+        engine.analytics = std::make_unique<JsonLinesAnalytics>(data);
         LoadMainScene(engine);
         for (int i = 0; i < frames; ++i)
             engine.Step(1.0f / 60.0f);
+    } catch (const DataFolderError& e) {
+        std::cerr << "bombtag: " << e.what() << "\n";
+        return 1;
     } catch (const AssetError& e) {
         std::cerr << "bombtag: " << e.what() << "\n";
         return 1;

@@ -1,11 +1,19 @@
 #include "platform/engine/Engine.h"
 
-Engine::Engine(std::filesystem::path assetsRoot) : assets(std::move(assetsRoot), registry) {}
+#include "platform/analytics/MemoryAnalytics.h"
+#include "platform/audio/NullAudioDevice.h"
+
+Engine::Engine(std::filesystem::path assetsRoot)
+    : assets(std::move(assetsRoot), registry),
+      audio(std::make_unique<NullAudioDevice>()),
+      analytics(std::make_unique<MemoryAnalytics>()) {}
 
 Engine::~Engine() = default;
 
 void Engine::Step(float dt) {
     clock.Advance(dt);
+    input.Sample(clock.time);
+    ui.BeginFrame(scene, input.pointer());
     scene.RunFirstFrames();
     _physicsBacklog += clock.deltaTime;
     while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {
@@ -16,7 +24,9 @@ void Engine::Step(float dt) {
     scene.RunFrameHooks();
     routines.ResumeDue();
     tweens.Advance(clock.deltaTime);
+    audio->Advance(clock.unscaledDeltaTime);
     scene.RunEndOfFrame();
+    renderer->Render(*this);
 }
 
 void Engine::RunFor(float seconds, float dt) {

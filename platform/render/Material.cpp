@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <vector>
 
 #include "platform/assets/AssetError.h"
 
@@ -35,4 +37,36 @@ std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, 
         }
     }
     return material;
+}
+
+namespace {
+std::vector<std::string>& PropertyNames() {
+    static std::vector<std::string> names;
+    return names;
+}
+}  // namespace
+
+int Material::PropertyToID(std::string_view property) {
+    auto& names = PropertyNames();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == property)
+            return static_cast<int>(i);
+    }
+    names.emplace_back(property);
+    return static_cast<int>(names.size() - 1);
+}
+
+const std::string& Material::PropertyName(int id) {
+    auto& names = PropertyNames();
+    if (id < 0 || static_cast<std::size_t>(id) >= names.size())
+        throw std::out_of_range("no material property with id " + std::to_string(id));
+    return names[static_cast<std::size_t>(id)];
+}
+
+bool Material::IsTransparent() const {
+    if (shader == "Transparent")
+        return true;
+    if (shader == "Sky")
+        return false;
+    return color().a < 1.0f;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/util/Color.h"
 
@@ -11,6 +12,13 @@ class AssetStore;
 
 // How a surface is drawn: a shader name and named colour and number properties ("_Color", "_Color1", ...).
 // Read from a JSON file: {"shader": "Lit", "colors": {"_Color": "#FF8800"}, "floats": {"_Glossiness": 0.2}}.
+// The shaders the renderer knows:
+//   "Lit"          diffuse light and ambient on "_Color" (the default; an unknown name draws as this);
+//   "Unlit"        "_Color" as it is;
+//   "Toon"         two tones: "_Color" where the light falls, "_ColorDimCurve" where it does not;
+//   "Transparent"  lit like "Lit", blended by the colour's alpha and drawn after opaque surfaces;
+//   "Sky"          the sky's vertical gradient from "_Color1" (bottom) to "_Color2" (top).
+// Any other material whose "_Color" has an alpha below 1 is blended too.
 struct Material {
     static constexpr const char* extension = ".mat.json";
     static std::shared_ptr<Material> LoadFile(const std::filesystem::path& file, const std::string& path,
@@ -27,4 +35,22 @@ struct Material {
         auto it = colors.find(property);
         return it == colors.end() ? Color::White() : it->second;
     }
+    bool HasColor(const std::string& property) const { return colors.count(property) != 0; }
+    float GetFloat(const std::string& property, float fallback = 0.0f) const {
+        auto it = floats.find(property);
+        return it == floats.end() ? fallback : it->second;
+    }
+    void SetFloat(const std::string& property, float value) { floats[property] = value; }
+
+    // The number standing for a property name, the same for the same name all run long.
+    static int PropertyToID(std::string_view property);
+    // The name behind a number from PropertyToID; throws std::out_of_range for any other number.
+    static const std::string& PropertyName(int id);
+    void SetColor(int id, Color value) { SetColor(PropertyName(id), value); }
+    Color GetColor(int id) const { return GetColor(PropertyName(id)); }
+
+    // A copy that can be changed without touching this material.
+    std::shared_ptr<Material> Clone() const { return std::make_shared<Material>(*this); }
+    // Whether the renderer blends this material over what is behind it.
+    bool IsTransparent() const;
 };

@@ -87,17 +87,24 @@ SceneObject& Scene::Spawn(const Template& source, glm::vec3 position, glm::quat 
     SceneObject& root = *objects.front();
     root.transform.SetPosition(position);
     root.transform.SetRotation(rotation);
-    for (SceneObject* object : objects) {
-        for (std::size_t c = 0; c < object->_components.size(); ++c)
-            object->_components[c]->OnCreate();
-    }
+    RunCreationSteps(objects);
     return root;
 }
 
 void Scene::Load(const Template& source) {
-    for (SceneObject* object : SpawnObjects(source, nullptr)) {
-        for (std::size_t c = 0; c < object->_components.size(); ++c)
-            object->_components[c]->OnCreate();
+    RunCreationSteps(SpawnObjects(source, nullptr));
+}
+
+void Scene::RunCreationSteps(const std::vector<SceneObject*>& objects) {
+    // Only the copied components: one that a creation step adds has had its own creation step already.
+    std::vector<Ref<Component>> copied;
+    for (SceneObject* object : objects) {
+        for (auto& component : object->_components)
+            copied.emplace_back(component.get());
+    }
+    for (auto& component : copied) {
+        if (component)
+            component->OnCreate();
     }
 }
 

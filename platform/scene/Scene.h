@@ -67,6 +67,7 @@ private:
     void RemoveQueued();
     bool Runs(const Component& component) const;
     std::vector<SceneObject*> SpawnObjects(const Template& source, Transform* parent);
+    void RunCreationSteps(const std::vector<SceneObject*>& objects);
 
     Engine& _engine;
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order

@@ -127,3 +127,20 @@ TEST_F(Lifecycle, LookupsFollowCreationOrderAndHierarchy) {
     EXPECT_EQ(c.FindInDescendants<Recorder>(), nullptr);
 }
 }  // namespace
+
+namespace {
+class Adder : public Component {
+public:
+    void OnCreate() override {
+        journal.push_back("create adder");
+        object().Add<Recorder>();
+    }
+};
+
+TEST_F(Lifecycle, ComponentAddedByACreationStepRunsItsOwnCreationStepOnce) {
+    engine.registry.Register<Adder>("Adder");
+    auto prefab = Parse(R"({"name": "host", "components": [{"type": "Adder"}]})");
+    engine.scene.Spawn(*prefab, {}, glm::quat(1, 0, 0, 0));
+    EXPECT_EQ(journal, (std::vector<std::string>{"create adder", "create host"}));
+}
+}  // namespace

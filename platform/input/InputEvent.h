@@ -1,0 +1,20 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/input/Key.h"
+
+// One thing the player did, as a back end reports it: the primary pointer went down, moved or went up at
+// a point (render pixels, origin at the bottom-left), or a key went down.
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown };
+
+    Kind kind = Kind::PointerMove;
+    glm::vec2 position{0.0f};
+    Key key = Key::H;
+
+    static InputEvent PointerDown(glm::vec2 at) { return {Kind::PointerDown, at, Key::H}; }
+    static InputEvent PointerMove(glm::vec2 at) { return {Kind::PointerMove, at, Key::H}; }
+    static InputEvent PointerUp(glm::vec2 at) { return {Kind::PointerUp, at, Key::H}; }
+    static InputEvent KeyDown(Key pressed) { return {Kind::KeyDown, glm::vec2(0.0f), pressed}; }
+};

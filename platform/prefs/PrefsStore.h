@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Persistent key-value preferences: integers and strings by key, kept across runs. A value read as the
+// wrong kind (a string asked for as an integer, or the reverse) reads as the default, the same as a
+// missing key, so a hand-edited store can never feed the game a value of the wrong kind.
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    // The integer stored under `key`, or `defaultValue` when there is none.
+    virtual int GetInt(std::string_view key, int defaultValue = 0) const = 0;
+    // Stores an integer under `key`, replacing whatever was there; it is kept once the call returns.
+    virtual void SetInt(std::string_view key, int value) = 0;
+    // The string stored under `key`, or `defaultValue` when there is none.
+    virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+    // Stores a string under `key`, replacing whatever was there; it is kept once the call returns.
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // Whether anything, of either kind, is stored under `key`.
+    virtual bool HasKey(std::string_view key) const = 0;
+};

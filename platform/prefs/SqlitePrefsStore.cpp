@@ -1,0 +1,341 @@
+#include "platform/prefs/SqlitePrefsStore.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <iostream>
+#include <limits>
+#include <thread>
+
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/DataFolderError.h"
+
+namespace {
+// Long enough for another program's write of one row to finish; short enough that a store held locked for
+// good does not freeze the game for long on each write.
+constexpr int busyTimeoutMilliseconds = 250;
+
+// The journal files SQLite may keep beside a database; they belong to it and move with it.
+constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    std::filesystem::path out = file;
+    out += suffix;
+    return out;
+}
+
+bool Exists(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
+}
+
+// Now as YYYYMMDDTHHMMSSZ.
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Runs one statement to its end; `firstText` receives the first column of the first row, if any.
+int RunStatement(sqlite3* db, const char* sql, std::string* firstText = nullptr) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (first && firstText) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            *firstText = text ? reinterpret_cast<const char*>(text) : "";
+        }
+        first = false;
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool IsUnreadable(int rc) {
+    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+constexpr const char* selectSql = "SELECT value FROM prefs WHERE key = ?1";
+// An upsert names its conflict target, so a prefs table whose key is not unique refuses it.
+constexpr const char* upsertSql =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+bool HasPrefsTable(sqlite3* db) {
+    std::string count;
+    RunStatement(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &count);
+    return count != "0";
+}
+
+// The file as an SQLite URI, every byte that could be read as URI syntax escaped.
+std::string FileUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+}  // namespace
+
+SqlitePrefsStore::SqlitePrefsStore(DataFolder& folder) : _file(folder.File("prefs.sqlite")) {
+    std::string problem;
+    bool damaged = false;
+    // Judge an existing file before the real open: SQLite deletes journal files it cannot use when a
+    // connection closes, and those belong with the damaged file. A second look after a pause keeps a
+    // healthy file that another program was just rewriting from being taken for a damaged one.
+    if (Exists(_file) && Unreadable(problem)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        damaged = Unreadable(problem);
+    }
+    if (!damaged && Open(problem, damaged))
+        return;
+    if (!damaged)
+        throw DataFolderError("cannot open the preference file " + _file.string() + ": " + problem);
+    // Damage the first look missed (it only shows once the journal is replayed) is handled the same way.
+    MoveAside();
+    std::cerr << "bombtag: the preference file " << _file.string() << " is not a readable store (" << problem
+              << "); it was moved to " << _setAside.string()
+              << " and the game starts from the default settings" << std::endl;
+    if (!Open(problem, damaged))
+        throw DataFolderError("cannot open the preference file " + _file.string() + ": " + problem);
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    // A last chance for writes the file refused earlier.
+    for (const auto& [key, value] : _unsaved)
+        TryWrite(key, value);
+    Close();
+}
+
+bool SqlitePrefsStore::Open(std::string& problem, bool& damaged) {
+    damaged = false;
+    int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code, bool schemaStep) {
+        problem = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
+        damaged = IsUnreadable(code) || (schemaStep && code == SQLITE_ERROR);
+        Close();
+        return false;
+    };
+    if (rc != SQLITE_OK)
+        return fail(rc, false);
+    sqlite3_busy_timeout(_db, busyTimeoutMilliseconds);
+
+    // journal and durability: the first statements that read the file, so a file that is no database
+    // shows here
+    if ((rc = RunStatement(_db, "PRAGMA journal_mode=WAL")) != SQLITE_OK)
+        return fail(rc, false);
+    if ((rc = RunStatement(_db, "PRAGMA synchronous=FULL")) != SQLITE_OK)
+        return fail(rc, false);
+
+    // a database with damaged pages opens fine and fails only where they are read
+    std::string verdict;
+    if ((rc = RunStatement(_db, "PRAGMA quick_check", &verdict)) != SQLITE_OK)
+        return fail(rc, false);
+    if (verdict != "ok") {
+        problem = "damaged database: " + verdict;
+        damaged = true;
+        Close();
+        return false;
+    }
+
+    // table and statements: a prefs table of another shape refuses them
+    if ((rc = RunStatement(_db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)")) !=
+        SQLITE_OK)
+        return fail(rc, true);
+    rc = sqlite3_prepare_v2(_db, selectSql, -1, &_select, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc, true);
+    rc = sqlite3_prepare_v2(_db, upsertSql, -1, &_upsert, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(rc, true);
+    return true;
+}
+
+bool SqlitePrefsStore::Unreadable(std::string& problem) const {
+    // Immutable and read-only: no locks, no journal files opened, nothing written.
+    sqlite3* probe = nullptr;
+    int rc = sqlite3_open_v2(FileUri(_file).c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    bool unreadable = false;
+    auto check = [&](int code, bool schemaStep) {
+        if (code == SQLITE_OK)
+            return true;
+        problem = sqlite3_errmsg(probe);
+        unreadable = IsUnreadable(code) || (schemaStep && code == SQLITE_ERROR);
+        return false;
+    };
+    std::string verdict;
+    if (check(rc, false) && check(RunStatement(probe, "PRAGMA quick_check", &verdict), false)) {
+        if (verdict != "ok") {
+            problem = "damaged database: " + verdict;
+            unreadable = true;
+        } else if (HasPrefsTable(probe)) {
+            for (const char* sql : {selectSql, upsertSql}) {
+                sqlite3_stmt* statement = nullptr;
+                bool prepared = check(sqlite3_prepare_v2(probe, sql, -1, &statement, nullptr), true);
+                sqlite3_finalize(statement);
+                if (!prepared)
+                    break;
+            }
+        }
+    }
+    sqlite3_close(probe);
+    return unreadable;
+}
+
+void SqlitePrefsStore::Close() {
+    sqlite3_finalize(_select);
+    sqlite3_finalize(_upsert);
+    sqlite3_close(_db);
+    _select = nullptr;
+    _upsert = nullptr;
+    _db = nullptr;
+}
+
+void SqlitePrefsStore::MoveAside() {
+    std::filesystem::path base = WithSuffix(_file, ".damaged-" + UtcStamp());
+    // Two damaged files within one second must not land on the same name: rename would replace the first.
+    auto taken = [](const std::filesystem::path& target) {
+        if (Exists(target))
+            return true;
+        for (const char* suffix : companionSuffixes) {
+            if (Exists(WithSuffix(target, suffix)))
+                return true;
+        }
+        return false;
+    };
+    std::filesystem::path target = base;
+    for (int n = 2; taken(target); ++n) {
+        target = base;
+        target += "-";
+        target += std::to_string(n);
+    }
+
+    // The journals go first: a journal left behind without its database could be replayed into the fresh
+    // one.
+    auto move = [&](const std::string& suffix) {
+        std::filesystem::path from = WithSuffix(_file, suffix);
+        if (!Exists(from))
+            return;
+        std::filesystem::path to = WithSuffix(target, suffix);
+        std::error_code error;
+        std::filesystem::rename(from, to, error);
+        if (error)
+            throw DataFolderError("cannot move the damaged preference file " + from.string() + " aside to " +
+                                  to.string() + ": " + error.message());
+    };
+    for (const char* suffix : companionSuffixes)
+        move(suffix);
+    move("");
+    _setAside = target;
+}
+
+SqlitePrefsStore::Found SqlitePrefsStore::Read(std::string_view key, Value& value) const {
+    if (auto it = _unsaved.find(key); it != _unsaved.end()) {
+        value = it->second;
+        return std::holds_alternative<int>(value) ? Found::Integer : Found::Text;
+    }
+    Found found = Found::Nothing;
+    sqlite3_bind_text(_select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(_select);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(_select, 0)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 stored = sqlite3_column_int64(_select, 0);
+                // A number too large for the game's counters is as unusable as one of the wrong kind.
+                if (stored >= std::numeric_limits<int>::min() && stored <= std::numeric_limits<int>::max()) {
+                    value = static_cast<int>(stored);
+                    found = Found::Integer;
+                } else {
+                    found = Found::OtherKind;
+                }
+                break;
+            }
+            case SQLITE_TEXT: {
+                const char* text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 0));
+                value = std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(_select, 0)));
+                found = Found::Text;
+                break;
+            }
+            default:
+                found = Found::OtherKind;
+        }
+    } else if (rc != SQLITE_DONE) {
+        Tell("cannot read the preference file " + _file.string() + " (" + sqlite3_errmsg(_db) +
+             "); using default settings where it fails");
+    }
+    sqlite3_reset(_select);
+    sqlite3_clear_bindings(_select);
+    return found;
+}
+
+bool SqlitePrefsStore::TryWrite(std::string_view key, const Value& value) {
+    sqlite3_bind_text(_upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int64(_upsert, 2, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_text(_upsert, 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    // Outside a transaction the statement is one transaction, committed when the step returns.
+    int rc = sqlite3_step(_upsert);
+    sqlite3_reset(_upsert);
+    sqlite3_clear_bindings(_upsert);
+    return rc == SQLITE_DONE;
+}
+
+void SqlitePrefsStore::Write(std::string_view key, const Value& value) {
+    if (!TryWrite(key, value)) {
+        _unsaved.insert_or_assign(std::string(key), value);
+        Tell("cannot save to the preference file " + _file.string() + " (" + sqlite3_errmsg(_db) +
+             "); changes hold for this run and are saved when the file takes writes again");
+        return;
+    }
+    if (auto it = _unsaved.find(key); it != _unsaved.end())
+        _unsaved.erase(it);
+    for (auto it = _unsaved.begin(); it != _unsaved.end() && TryWrite(it->first, it->second);)
+        it = _unsaved.erase(it);
+}
+
+void SqlitePrefsStore::Tell(const std::string& problem) const {
+    if (_told)
+        return;
+    _told = true;
+    std::cerr << "bombtag: " << problem << std::endl;
+}
+
+int SqlitePrefsStore::GetInt(std::string_view key, int defaultValue) const {
+    Value value;
+    return Read(key, value) == Found::Integer ? std::get<int>(value) : defaultValue;
+}
+
+void SqlitePrefsStore::SetInt(std::string_view key, int value) {
+    Write(key, Value(value));
+}
+
+std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    Value value;
+    return Read(key, value) == Found::Text ? std::get<std::string>(value) : std::string(defaultValue);
+}
+
+void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
+    Write(key, Value(std::string(value)));
+}
+
+bool SqlitePrefsStore::HasKey(std::string_view key) const {
+    Value value;
+    return Read(key, value) != Found::Nothing;
+}

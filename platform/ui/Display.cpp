@@ -1,0 +1,61 @@
+#include "platform/ui/Display.h"
+
+#include <algorithm>
+
+Display::Display() {
+    Refresh();
+}
+
+Rect Display::safeArea() const {
+    float scaleX = static_cast<float>(_width) / static_cast<float>(_deviceWidth);
+    float scaleY = static_cast<float>(_height) / static_cast<float>(_deviceHeight);
+    float left = _insets[0] * scaleX;
+    float top = _insets[1] * scaleY;
+    float right = _insets[2] * scaleX;
+    float bottom = _insets[3] * scaleY;
+    // Insets wider than the screen leave an empty area rather than a negative one.
+    float w = std::max(0.0f, static_cast<float>(_width) - left - right);
+    float h = std::max(0.0f, static_cast<float>(_height) - top - bottom);
+    return {std::min(left, static_cast<float>(_width)), std::min(bottom, static_cast<float>(_height)), w, h};
+}
+
+ScreenOrientation Display::orientation() const {
+    return _height >= _width ? ScreenOrientation::Portrait : ScreenOrientation::LandscapeLeft;
+}
+
+void Display::SetResolution(int width, int height, bool fullScreen, int) {
+    _requestedWidth = std::max(1, width);
+    _requestedHeight = std::max(1, height);
+    _requestedAspect = static_cast<float>(_deviceHeight) / static_cast<float>(_deviceWidth);
+    _fullScreenRequested = fullScreen;
+    Refresh();
+}
+
+void Display::SetDeviceSize(int width, int height) {
+    _deviceWidth = std::max(1, width);
+    _deviceHeight = std::max(1, height);
+    Refresh();
+}
+
+void Display::SetSafeAreaInsets(float left, float top, float right, float bottom) {
+    _insets[0] = std::max(0.0f, left);
+    _insets[1] = std::max(0.0f, top);
+    _insets[2] = std::max(0.0f, right);
+    _insets[3] = std::max(0.0f, bottom);
+}
+
+void Display::Refresh() {
+    if (_requestedWidth == 0) {
+        _width = _deviceWidth;
+        _height = _deviceHeight;
+        return;
+    }
+    _width = _requestedWidth;
+    float aspect = static_cast<float>(_deviceHeight) / static_cast<float>(_deviceWidth);
+    // The caller's own height stands while the device keeps the ratio it had; recomputing it would only
+    // add a rounding difference of our own.
+    if (aspect == _requestedAspect)
+        _height = _requestedHeight;
+    else
+        _height = std::max(1, static_cast<int>(aspect * static_cast<float>(_requestedWidth)));
+}

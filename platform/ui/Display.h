@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/ui/Rect.h"
+
+// How the screen is held: upright or on its side.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+// The screen as the game sees it. The device screen is the window (or, headless, a simulated phone);
+// the game's screen is the off-screen target the frame is drawn into, which after SetResolution is that
+// many pixels wide with its height following the device's aspect ratio. Sizes, the safe area, pointer
+// positions and camera screen points all use the game's screen pixels, origin at the bottom-left.
+class Display {
+public:
+    Display();
+
+    // The game's screen size in pixels.
+    int width() const { return _width; }
+    int height() const { return _height; }
+    // The part of the screen that no notch, rounded corner or system bar covers, in screen pixels.
+    Rect safeArea() const;
+    // Portrait when the screen is at least as tall as it is wide.
+    ScreenOrientation orientation() const;
+    // This build runs on desktops only, where orientation never changes under the player's hands.
+    bool isMobilePlatform() const { return false; }
+
+    // Draws the game at `width` pixels across; the height the caller computed is used as long as the
+    // device keeps its aspect ratio, and follows the new ratio when the device screen is resized.
+    // The full-screen wish is kept for the window to read; the refresh rate is not used.
+    void SetResolution(int width, int height, bool fullScreen, int refreshRate);
+    bool fullScreenRequested() const { return _fullScreenRequested; }
+    bool vSyncEnabled() const { return _vSync; }
+    void SetVSync(bool enabled) { _vSync = enabled; }
+    // Frames per second the window loop aims for; 0 or less means as fast as it can.
+    int targetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
+
+    // The device screen in its own pixels (the window's size, or the simulated phone's).
+    int deviceWidth() const { return _deviceWidth; }
+    int deviceHeight() const { return _deviceHeight; }
+    // Sets the device screen size; the game's screen follows. Non-positive sizes are taken as 1.
+    void SetDeviceSize(int width, int height);
+    // Insets of the safe area from the device's left, top, right and bottom edges, in device pixels;
+    // negative values count as 0.
+    void SetSafeAreaInsets(float left, float top, float right, float bottom);
+    // Game screen pixels per device pixel across.
+    float renderScale() const { return static_cast<float>(_width) / static_cast<float>(_deviceWidth); }
+
+private:
+    void Refresh();
+
+    int _deviceWidth = 540;
+    int _deviceHeight = 960;
+    int _requestedWidth = 0;  // 0 until SetResolution: the game's screen is the device's
+    int _requestedHeight = 0;
+    float _requestedAspect = 0.0f;  // device height / width when the resolution was set
+    int _width = 540;
+    int _height = 960;
+    float _insets[4] = {0, 0, 0, 0};  // left, top, right, bottom in device pixels
+    bool _fullScreenRequested = false;
+    bool _vSync = true;
+    int _targetFrameRate = 0;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/FontStyle.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextLayout.h"
+
+class Font;
+
+// A label drawn in its element's rectangle: text in a font size of canvas units, aligned in the
+// rectangle, wrapped at its width, with rich-text tags (<size=N>, <color=…>, <b>) unless switched
+// off. The colour's alpha (and every CanvasGroup's above) applies to all of it, tagged colours
+// included. Labels do not catch the pointer unless asked to.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    std::string text;
+    float fontSize = 24.0f;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    bool richText = true;
+    bool wrap = true;
+    float lineSpacing = 1.0f;
+    std::string font;      // a TrueType file; empty: the default family
+    std::string boldFont;  // the bold face of `font`; empty: `font` itself
+
+    static void Describe(FieldTable<Text>& t);
+    // Reads the fonts, so a missing font file is reported when the label is made.
+    void OnCreate() override;
+
+    // The text laid out in the element's rectangle as it is now.
+    const TextLayout& layout();
+    // The size the text takes unwrapped, in canvas units.
+    float preferredWidth();
+    float preferredHeight();
+    // Layout settings for the current fields and fonts.
+    TextStyle style();
+
+private:
+    void LoadFonts();
+
+    std::shared_ptr<const Font> _regular;
+    std::shared_ptr<const Font> _bold;
+    std::string _loadedFont;  // the fields the fonts were read for
+    std::string _loadedBoldFont;
+    bool _fontsLoaded = false;
+
+    // the last layout and what it was made from
+    TextLayout _layout;
+    std::string _layoutText;
+    TextStyle _layoutStyle;
+    Rect _layoutBox;
+    bool _layoutValid = false;
+};

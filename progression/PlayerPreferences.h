@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/prefs/PrefsStore.h"
+
+// The player's stored progress: the level reached, the coin total, the win, lose and launch counters, and
+// a few entries kept for a player name and skins. It is the only code that touches persistent storage,
+// and one instance serves the whole run, created on its first request; creating it counts one launch.
+//
+// Choosing the store: the app (or a test) hands over the store with UseStore before anything asks for the
+// instance. When nobody has chosen, the first request uses a store in memory, so tests that never think
+// about storage leave no files behind; a run that must keep progress chooses the file store at start-up.
+// Tests that need a fresh run call ResetForTests, which forgets the instance and the store.
+class PlayerPreferences {
+public:
+    // The single instance, created on the first request over the chosen store.
+    static PlayerPreferences& Instance();
+    // Chooses the store behind the instance; throws std::logic_error once the instance exists.
+    static void UseStore(std::unique_ptr<PrefsStore> store);
+    // Forgets the instance and its store, as if the run had just begun (tests only).
+    static void ResetForTests();
+
+    // The coin total, equal to the stored one.
+    int coins() const { return _coins; }
+    // The skin chosen during this run; 0 until UpdateActiveSkin.
+    int selectedSkinIndex() const { return _selectedSkinIndex; }
+    // The number of launches, this one included.
+    int launchCount() const { return _launchCount; }
+
+    // The stored coin total, 0 when there is none.
+    int GetCoins() const;
+    // Stores `count` as the coin total.
+    void UpdateCoins(int count);
+    // Adds `count` to the coin total.
+    void GainCoins(int count);
+    // The stored level, 1 when there is none.
+    int GetLevel() const;
+    // Stores the next level.
+    void IncreaseLevel();
+    // The stored number of won levels, 0 when there is none.
+    int GetWinCount() const;
+    // Counts one more won level.
+    void IncreaseWinCount();
+    // The stored number of lost levels, 0 when there is none.
+    int GetLoseCount() const;
+    // Counts one more lost level.
+    void IncreaseLoseCount();
+    // Stores the chosen skin.
+    void UpdateActiveSkin(int index);
+    // Stores the player's name.
+    void UpdatePlayerName(const std::string& newName);
+    // The stored player name, or "Player" when none or an empty one is stored.
+    std::string GetPlayerName() const;
+
+private:
+    static constexpr const char* COIN = "coin";
+    static constexpr const char* LEVEL = "level";
+    static constexpr const char* WIN_COUNT = "win_count";
+    static constexpr const char* LOSE_COUNT = "lose_count";
+    static constexpr const char* LAUNCH_COUNT = "launch_count";
+    static constexpr const char* ACTIVE_SKIN = "active_skin";
+    static constexpr const char* PLAYER_NAME = "player_name";
+    // Reserved: no operation uses them yet, but no other entry may take these names.
+    static constexpr const char* MAX_SKIN = "max_skin";
+    static constexpr const char* SKIN = "skin";
+    static constexpr const char* STRUCTURES = "structures";
+
+    explicit PlayerPreferences(PrefsStore& store);
+    void IncreaseLaunchCount();
+
+    static inline std::unique_ptr<PrefsStore> _store;
+    static inline std::unique_ptr<PlayerPreferences> _instance;
+
+    PrefsStore& _prefs;
+    int _coins = 0;
+    int _selectedSkinIndex = 0;
+    int _launchCount = 0;
+};

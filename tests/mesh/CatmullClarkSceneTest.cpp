@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "mesh/CatmullClark.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/MeshHolder.h"
+#include "platform/scene/SceneObject.h"
+#include "tests/mesh/Shapes.h"
+
+using namespace Kelda;
+
+namespace {
+
+std::string ErrorOf(Ref<SceneObject> obj) {
+    try {
+        CatmullClark::CheckMeshFilter(obj);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(CatmullClarkScene, ReplacesTheSharedMeshAndLeavesTheOldOneAlone) {
+    Engine engine{"."};
+    SceneObject& object = engine.scene.CreateObject("crate");
+    MeshHolder& holder = object.Add<MeshHolder>();
+    holder.sharedMesh = std::make_shared<Mesh>(Shapes::EngineCube());
+    std::shared_ptr<Mesh> old = holder.sharedMesh;
+
+    CatmullClark::Subdivide(Ref<SceneObject>(object), 0, {});
+    EXPECT_EQ(holder.sharedMesh, old);
+    CatmullClark::Subdivide(Ref<SceneObject>(object), 1, {});
+    ASSERT_NE(holder.sharedMesh, old);
+    EXPECT_EQ(holder.sharedMesh->name, "cube/s1");
+    EXPECT_EQ(holder.sharedMesh->Triangles(0).size(), 24u * 6);
+    EXPECT_EQ(old->VertexCount(), 24);
+    EXPECT_EQ(&CatmullClark::CheckMeshFilter(Ref<SceneObject>(object)), &holder);
+}
+
+TEST(CatmullClarkScene, CheckMeshFilterNamesWhatIsMissing) {
+    Engine engine{"."};
+    SceneObject& bare = engine.scene.CreateObject("bare");
+    SceneObject& empty = engine.scene.CreateObject("empty");
+    empty.Add<MeshHolder>();
+    EXPECT_THROW(CatmullClark::CheckMeshFilter(nullptr), std::invalid_argument);
+    EXPECT_NE(ErrorOf(nullptr).find("no scene object specified"), std::string::npos);
+    EXPECT_NE(ErrorOf(bare).find("no mesh holder component found for bare"), std::string::npos);
+    EXPECT_EQ(ErrorOf(empty), "No mesh set to empty");
+    EXPECT_THROW(CatmullClark::Subdivide(Ref<SceneObject>(empty), 1, {}), std::runtime_error);
+    EXPECT_NO_THROW(CatmullClark::Subdivide(Ref<SceneObject>(nullptr), 0, {}));
+}

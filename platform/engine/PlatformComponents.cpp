@@ -1,5 +1,7 @@
 #include "platform/engine/PlatformComponents.h"
 
+#include "platform/anim/AnimationController.h"
+#include "platform/anim/RagdollController.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/nav/NavAgent.h"
@@ -25,6 +27,8 @@
 #include "platform/ui/UiRect.h"
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+    registry.Register<AnimationController>("AnimationController");
+    registry.Register<RagdollController>("RagdollController");
     registry.Register<SoundSource>("SoundSource");
     registry.Register<BoxCollider>("BoxCollider");
     registry.Register<SphereCollider>("SphereCollider");

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/RagdollController.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/scene/Layers.h"
+#include "tests/platform/anim/RigFixture.h"
+
+// A character as the templates build it: a rig root holding the ragdoll, the character's object with
+// its capsule and body standing on the ground, and the animated model beneath it.
+class RagdollTest : public RigFixture {
+protected:
+    SceneObject& ground = engine.scene.CreateObject("Ground");
+    SceneObject& rigRoot = engine.scene.CreateObject("PlayerRig");
+    SceneObject& character = engine.scene.CreateObject("Player", &rigRoot.transform);
+    RagdollController& ragdoll = rigRoot.Add<RagdollController>();
+    CapsuleCollider* capsule = nullptr;
+    RigidBody* characterBody = nullptr;
+
+    RagdollTest() {
+        auto& floor = ground.Add<BoxCollider>();
+        floor.size = {200.0f, 1.0f, 200.0f};
+        floor.center = {0.0f, -0.5f, 0.0f};
+        capsule = &character.Add<CapsuleCollider>();
+        capsule->radius = 0.4f;
+        capsule->height = 1.9f;
+        capsule->center = {0.0f, 0.95f, 0.0f};
+        characterBody = &character.Add<RigidBody>();
+        characterBody->freezeRotationX = characterBody->freezeRotationZ = true;
+        model.transform.SetParent(&character.transform, false);
+        SetUpCharacterMachine();
+        controller.SetTrigger("RunningWOBomb");
+    }
+
+    // Kills the character and throws its body the way the bomb does.
+    void KillAndThrow(glm::vec3 velocityChange) {
+        ragdoll.SetState(RagdollState::Dead);
+        RigidBody* body = ragdoll.rootBody();
+        ASSERT_NE(body, nullptr);
+        body->AddVelocityChange(velocityChange);
+        body->maxAngularVelocity = 0.7f;
+    }
+};
+
+TEST_F(RagdollTest, ADeadBodyIsThrownTumblesAndLandsWhileTheCharacterStaysPut) {
+    Frames(25);
+    glm::vec3 standing = character.transform.position();
+    glm::quat upright = hips.transform.rotation();
+    float startHeight = hips.transform.position().y;
+    KillAndThrow({6.0f, 7.0f, 0.0f});
+
+    float highest = startHeight;
+    for (int i = 0; i < 400; ++i) {
+        engine.Step(dt);
+        highest = std::max(highest, hips.transform.position().y);
+    }
+    // thrown up and away, fallen back and at rest on the ground, turned over on the way
+    EXPECT_GT(highest, startHeight + 1.5f);
+    EXPECT_GT(hips.transform.position().x, standing.x + 5.0f);
+    EXPECT_LT(hips.transform.position().y, 0.8f);
+    EXPECT_GT(hips.transform.position().y, -0.1f);
+    EXPECT_LT(glm::length(ragdoll.rootBody()->velocity()), 0.2f);
+    float turned = glm::degrees(
+        2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(upright, hips.transform.rotation())))));
+    EXPECT_GT(turned, 30.0f);
+
+    // the parts went as one body, on their layer, still beneath the rig root; the animation let go of them
+    EXPECT_LT(glm::distance(head.transform.position(), hips.transform.position()), 1.0f);
+    EXPECT_LT(glm::distance(legL.transform.position(), hips.transform.position()), 0.5f);
+    for (SceneObject* part : {&hips, &body, &head, &armL, &armR, &legL, &legR}) {
+        EXPECT_EQ(part->layer, Layers::Index("Ragdoll")) << part->name;
+        EXPECT_TRUE(part->transform.IsChildOf(rigRoot.transform)) << part->name;
+        EXPECT_FALSE(part->transform.IsChildOf(character.transform)) << part->name;
+    }
+    EXPECT_FALSE(controller.enabled);
+    // the character's own capsule stepped aside and its body stayed where it stood
+    EXPECT_FALSE(capsule->enabled);
+    EXPECT_TRUE(characterBody->isKinematic);
+    EXPECT_LT(glm::distance(character.transform.position(), standing), 1e-4f);
+    EXPECT_EQ(ragdoll.state(), RagdollState::Dead);
+}
+
+TEST_F(RagdollTest, FrozenHoldsTheBodyAndAliveRebuildsTheCharacter) {
+    glm::vec3 legRest = legL.transform.localPosition();
+    Frames(5);
+    KillAndThrow({0.0f, 5.0f, 0.0f});
+    Frames(10);
+    ragdoll.SetState(RagdollState::Frozen);
+    glm::vec3 held = hips.transform.position();
+    Frames(20);
+    EXPECT_LT(glm::distance(hips.transform.position(), held), 1e-4f);
+
+    ragdoll.SetState(RagdollState::Alive);
+    Frames(1);
+    EXPECT_EQ(ragdoll.rootBody(), nullptr);
+    EXPECT_EQ(hips.transform.parent(), &model.transform);
+    EXPECT_EQ(legL.transform.parent(), &hips.transform);
+    EXPECT_NEAR(glm::distance(legL.transform.localPosition(), legRest), 0.0f, 1e-5f);
+    EXPECT_EQ(hips.Get<RigidBody>(), nullptr);
+    EXPECT_EQ(legL.Get<BoxCollider>(), nullptr);
+    EXPECT_EQ(legL.layer, 0);
+    EXPECT_TRUE(capsule->enabled);
+    EXPECT_FALSE(characterBody->isKinematic);
+    EXPECT_TRUE(controller.enabled);
+    EXPECT_EQ(State(), "RunWithoutBomb");
+}
+
+TEST_F(RagdollTest, FreezingALiveCharacterHoldsItsPoseWithoutPhysics) {
+    Frames(10);
+    ragdoll.SetState(RagdollState::Frozen);
+    glm::quat pose = legL.transform.localRotation();
+    Frames(10);
+    EXPECT_EQ(legL.transform.localRotation(), pose);
+    EXPECT_EQ(ragdoll.rootBody(), nullptr);
+    ragdoll.SetState(RagdollState::Dead);
+    EXPECT_NE(ragdoll.rootBody(), nullptr);
+}
+
+TEST_F(RagdollTest, TheThrownPartsGoWithTheCharacter) {
+    Frames(5);
+    KillAndThrow({3.0f, 3.0f, 0.0f});
+    Frames(10);
+    Ref<SceneObject> thrownHead(head);
+    engine.scene.Destroy(rigRoot);
+    Frames(1);
+    EXPECT_FALSE(thrownHead);
+    Frames(10);
+}
+
+TEST(RagdollTemplate, TheMassIsATemplateField) {
+    Engine engine(BOMBTAG_TEST_ASSETS);
+    RegisterPlatformComponents(engine.registry);
+    auto rig = Template::Parse(
+        R"({"objects": [{"name": "Rig", "components": [{"type": "RagdollController", "mass": 3.5}],
+            "children": [{"name": "Hips"}]}]})",
+        "Prefabs/Player/Player.json", engine.assets);
+    SceneObject& spawned = engine.scene.Spawn(*rig, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    auto* ragdoll = spawned.Get<RagdollController>();
+    ASSERT_NE(ragdoll, nullptr);
+    ragdoll->SetState(RagdollState::Dead);
+    ASSERT_NE(ragdoll->rootBody(), nullptr);
+    EXPECT_EQ(ragdoll->rootBody()->mass, 3.5f);
+}

@@ -70,7 +70,9 @@ public:
     // A cross-fade into the current state is still running.
     bool IsInTransition(int layer = 0) const;
 
+    // Adds the state of `defaultClip` when one is named and the code has added none.
     void OnCreate() override;
+    // One step of the frame's scaled time: a transition if one is due, the clip's time and events, the pose.
     void OnFrame() override;
 
 private:

@@ -25,5 +25,6 @@ public:
 
     // The clip of that name, or null.
     static const ProceduralClip* Find(std::string_view name);
+    // Every built-in clip, in the order listed above.
     static const std::vector<ProceduralClip>& All();
 };

@@ -14,13 +14,17 @@ class ProceduralClip {
 public:
     using Sampler = void (*)(float phase, RigPose& pose);
 
+    // A clip of `length` seconds (a length that is not positive counts as 1) posed by `sampler`.
     ProceduralClip(std::string name, float length, bool loop, Sampler sampler,
                    std::vector<AnimationEvent> events = {});
 
+    // The clip's name, as states and templates name it.
     const std::string& name() const { return _name; }
     // Seconds of one play.
     float length() const { return _length; }
+    // Whether playback wraps round at the end rather than holding the last pose.
     bool loop() const { return _loop; }
+    // The events along the clip, in the order of their times.
     const std::vector<AnimationEvent>& events() const { return _events; }
 
     // The pose at `normalizedTime` plays into the clip: wrapped for a looping clip, held at the end for

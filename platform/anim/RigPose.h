@@ -21,6 +21,7 @@ struct RigPose {
     // Turns a part by Euler degrees (applied z, x, y, as everywhere in the engine).
     void Turn(RigPart part, glm::vec3 eulerDegrees);
     void Shift(RigPart part, glm::vec3 offset);
+    // Whether the pose moves that part at all.
     bool Moves(RigPart part) const { return (moved >> static_cast<int>(part)) & 1u; }
 
     // The pose `t` of the way from `from` to `to`; a part only one of them moves blends with its rest pose.

@@ -4,6 +4,8 @@
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/RagdollController.h"
 #include "platform/audio/SoundSource.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -47,4 +49,6 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<Slider>("Slider");
     registry.Register<Button>("Button");
+    registry.Register<NavSurface>("NavSurface");
+    registry.Register<NavAgent>("NavAgent");
 }

@@ -14,9 +14,7 @@ glm::vec2 ToScreen(float fractionX, float fractionY, const Display& display) {
 }
 
 glm::vec2 MouseToScreen(int x, int y, const Display& display, glm::ivec2 windowSize) {
-    float w = static_cast<float>(windowSize.x > 0 ? windowSize.x : 1);
-    float h = static_cast<float>(windowSize.y > 0 ? windowSize.y : 1);
-    return ToScreen(static_cast<float>(x) / w, static_cast<float>(y) / h, display);
+    return SdlInput::WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, windowSize, display);
 }
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
@@ -34,6 +32,12 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
     }
 }
 }  // namespace
+
+glm::vec2 SdlInput::WindowToScreen(glm::vec2 windowPoint, glm::ivec2 windowSize, const Display& display) {
+    float w = static_cast<float>(windowSize.x > 0 ? windowSize.x : 1);
+    float h = static_cast<float>(windowSize.y > 0 ? windowSize.y : 1);
+    return ToScreen(windowPoint.x / w, windowPoint.y / h, display);
+}
 
 void SdlInput::Handle(const SDL_Event& event, Input& input, const Display& display, glm::ivec2 windowSize) {
     switch (event.type) {

@@ -15,6 +15,8 @@ public:
     // Feeds one SDL event to `input`; events that are not pointer or key events are ignored.
     // `windowSize` is the window's size in the coordinates SDL reports the mouse in.
     void Handle(const SDL_Event& event, Input& input, const Display& display, glm::ivec2 windowSize);
+    // A point in window coordinates (origin top-left) as game screen pixels (origin bottom-left).
+    static glm::vec2 WindowToScreen(glm::vec2 windowPoint, glm::ivec2 windowSize, const Display& display);
 
 private:
     bool _mouseDown = false;

@@ -13,6 +13,7 @@ public:
 
     // The point at `fraction` (clamped to 0..1) of the path's length.
     glm::vec3 PointAt(float fraction) const;
+    // The length of the path as measured.
     float length() const { return _lengths.empty() ? 0.0f : _lengths.back(); }
 
 private:

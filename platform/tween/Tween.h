@@ -27,6 +27,7 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
+    // The settings behind the handles' chained calls (see TweenControls for what each means).
     void SetEase(Ease ease) { _ease = ease; }
     void SetDelay(float seconds) { _delay = seconds > 0.0f ? seconds : 0.0f; }
     // `count` plays (-1: endlessly; 0 counts as 1). A tween of no duration plays once whatever its loops.
@@ -36,6 +37,7 @@ public:
     void OnUpdate(std::function<void()> callback) { _onUpdate = std::move(callback); }
     void OnComplete(std::function<void()> callback) { _onComplete = std::move(callback); }
 
+    // What the settings are now.
     const std::string& id() const { return _id; }
     const Referent* target() const { return _target.get(); }
     bool hasTarget() const { return _hasTarget; }

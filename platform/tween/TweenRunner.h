@@ -74,7 +74,8 @@ public:
     TweenHandle LocalPath(Transform& transform, std::vector<glm::vec3> points, float duration,
                           bool closed = false, int resolution = 10);
 
-    // An empty sequence to build with Append, Join, Insert and AppendInterval.
+    // An empty sequence to build with Append, Join, Insert and AppendInterval, in the code that makes it:
+    // one still empty when the frame's tweens advance has nothing to play and ends.
     SequenceHandle Sequence();
 
     // Every running tween with that id: ended where it is, or completed with its callbacks.

@@ -1,0 +1,134 @@
+#include "platform/nav/NavAgent.h"
+
+#include <limits>
+
+#include "platform/assets/Fields.h"
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavSurfaceImpl.h"
+#include "platform/physics/Finite.h"
+
+NavAgent::~NavAgent() {
+    Leave();
+}
+
+void NavAgent::OnFirstFrame() {
+    Bind();
+}
+
+void NavAgent::OnDestroyed() {
+    Leave();
+}
+
+bool NavAgent::Bind() {
+    if (_surface && !_surface->destroyQueued())
+        return true;
+    // The surface under the agent: of the built ones, the one whose nearest point is nearest.
+    glm::vec3 at = transform().position();
+    RequireFinite(at, "NavAgent: the agent's position");
+    NavSurface* best = nullptr;
+    float bestGap = std::numeric_limits<float>::max();
+    for (const auto& candidate : scene().objects()) {
+        NavSurface* surface = candidate->Get<NavSurface>();
+        if (!surface || !surface->isActiveAndEnabled() || surface->isEmpty())
+            continue;
+        if (auto nearest = surface->NearestPoint(at); nearest && glm::distance(*nearest, at) < bestGap) {
+            bestGap = glm::distance(*nearest, at);
+            best = surface;
+        }
+    }
+    if (!best)
+        return false;
+    _surface = best;
+    NavSurface::Impl::Member member;
+    member.agent = this;
+    best->_impl->members.push_back(member);
+    return true;
+}
+
+void NavAgent::Leave() {
+    NavSurface* surface = _surface.get();
+    _surface = nullptr;
+    if (!surface)
+        return;
+    NavSurface::Impl& impl = *surface->_impl;
+    std::erase_if(impl.members, [&](const NavSurface::Impl::Member& m) {
+        if (m.agent != this)
+            return false;
+        if (m.index >= 0 && impl.crowd)
+            impl.crowd->removeAgent(m.index);
+        return true;
+    });
+}
+
+NavSurface* NavAgent::surface() {
+    return Bind() ? _surface.get() : nullptr;
+}
+
+bool NavAgent::SetDestination(glm::vec3 point) {
+    RequireFinite(point, "NavAgent::SetDestination: the point");
+    if (!Bind() || !_surface->NearestPoint(point))
+        return false;
+    _destination = point;
+    _hasDestination = true;
+    NavSurface::Impl::Member* member = _surface->_impl->Find(*this);
+    if (member && !isStopped)
+        _surface->_impl->Head(*member);
+    return true;
+}
+
+void NavAgent::ResetPath() {
+    _hasDestination = false;
+    if (!_surface)
+        return;
+    NavSurface::Impl& impl = *_surface->_impl;
+    if (NavSurface::Impl::Member* member = impl.Find(*this); member && member->index >= 0 && impl.crowd)
+        impl.crowd->resetMoveTarget(member->index);
+}
+
+NavPath NavAgent::CalculatePath(glm::vec3 point) {
+    RequireFinite(point, "NavAgent::CalculatePath: the point");
+    if (!Bind())
+        return NavPath{};
+    return _surface->CalculatePath(transform().position(), point);
+}
+
+bool NavAgent::hasPath() const {
+    const NavSurface* surface = _surface.get();
+    if (!surface || !_hasDestination || !surface->_impl->crowd)
+        return false;
+    const NavSurface::Impl::Member* member = surface->_impl->Find(*this);
+    if (!member || member->index < 0)
+        return false;
+    return member->holding ||
+           surface->_impl->crowd->getAgent(member->index)->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+float NavAgent::remainingDistance() const {
+    if (!hasPath())
+        return 0.0f;
+    const NavSurface::Impl& impl = *_surface->_impl;
+    const NavSurface::Impl::Member* member = impl.Find(*this);
+    if (member->holding)
+        return glm::distance(transform().position(), _destination);
+    return impl.Remaining(*impl.crowd->getAgent(member->index));
+}
+
+glm::vec3 NavAgent::velocity() const {
+    const NavSurface* surface = _surface.get();
+    if (isStopped || !surface || !surface->_impl->crowd)
+        return glm::vec3(0.0f);
+    const NavSurface::Impl::Member* member = surface->_impl->Find(*this);
+    if (!member || member->index < 0)
+        return glm::vec3(0.0f);
+    return FromDetour(surface->_impl->crowd->getAgent(member->index)->vel);
+}
+
+void NavAgent::Describe(FieldTable<NavAgent>& t) {
+    t.Field("speed", &NavAgent::speed);
+    t.Field("acceleration", &NavAgent::acceleration);
+    t.Field("angularSpeed", &NavAgent::angularSpeed);
+    t.Field("stoppingDistance", &NavAgent::stoppingDistance);
+    t.Field("radius", &NavAgent::radius);
+    t.Field("height", &NavAgent::height);
+    t.Field("isStopped", &NavAgent::isStopped);
+}

@@ -1,0 +1,168 @@
+#include "platform/nav/NavSurface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/assets/Fields.h"
+#include "platform/engine/Engine.h"
+#include "platform/nav/NavMeshBuilder.h"
+#include "platform/nav/NavSurfaceImpl.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Finite.h"
+
+namespace {
+void CheckSetting(float value, bool positive, const char* name) {
+    if (!IsFinite(value) || value < 0.0f || (positive && value == 0.0f))
+        throw std::invalid_argument(std::string("NavSurface::BuildNavMesh: ") + name + " must be a finite " +
+                                    (positive ? "positive number" : "number of at least 0"));
+}
+}  // namespace
+
+NavSurface::NavSurface() : _impl(std::make_unique<Impl>()) {}
+
+NavSurface::~NavSurface() = default;
+
+bool NavSurface::isEmpty() const {
+    return !_impl->mesh;
+}
+
+void NavSurface::UpdateInPlace() {
+    BuildNavMesh();
+}
+
+void NavSurface::BuildNavMesh() {
+    CheckSetting(agentRadius, false, "agentRadius");
+    CheckSetting(agentHeight, true, "agentHeight");
+    CheckSetting(agentMaxClimb, false, "agentMaxClimb");
+    CheckSetting(cellSize, true, "cellSize");
+    if (!IsFinite(agentMaxSlope) || agentMaxSlope < 0.0f || agentMaxSlope >= 90.0f)
+        throw std::invalid_argument(
+            "NavSurface::BuildNavMesh: agentMaxSlope must be from 0 to below 90 degrees");
+
+    // gather the ground and the obstacles
+    NavBuildInput input;
+    input.agentRadius = agentRadius;
+    input.agentHeight = agentHeight;
+    input.agentMaxClimb = agentMaxClimb;
+    input.agentMaxSlope = agentMaxSlope;
+    input.cellSize = cellSize;
+    for (Collider* collider : engine().physics.colliders()) {
+        if (!collider->isLive() || collider->isTrigger || collider->attachedRigidBody() ||
+            collider->object().FindInAncestors<NavAgent>())
+            continue;
+        bool ground = collider->object().tag == "Platform" || collider->transform().IsChildOf(transform());
+        auto& vertices = ground ? input.groundVertices : input.obstacleVertices;
+        auto& triangles = ground ? input.groundTriangles : input.obstacleTriangles;
+        std::size_t first = vertices.size();
+        collider->AppendWorldTriangles(vertices, triangles);
+        for (std::size_t i = first; i < vertices.size(); ++i) {
+            if (!IsFinite(vertices[i]))
+                throw std::invalid_argument("NavSurface::BuildNavMesh: the collider of \"" +
+                                            collider->object().name + "\" is not finite");
+        }
+    }
+
+    // build; the old surface stays until the new one is ready
+    std::unique_ptr<dtNavMesh, Impl::MeshFree> mesh(NavMeshBuilder::Build(input));
+    std::unique_ptr<dtNavMeshQuery, Impl::QueryFree> query;
+    if (mesh) {
+        query.reset(dtAllocNavMeshQuery());
+        if (!query || dtStatusFailed(query->init(mesh.get(), 4096)))
+            throw std::bad_alloc();
+    }
+
+    // move the agents over to it
+    std::vector<glm::vec3> velocities;
+    for (auto& member : _impl->members) {
+        const dtCrowdAgent* agent = member.index >= 0 ? _impl->crowd->getAgent(member.index) : nullptr;
+        velocities.push_back(agent ? FromDetour(agent->vel) : glm::vec3(0.0f));
+    }
+    _impl->crowd.reset();
+    _impl->query = std::move(query);
+    _impl->mesh = std::move(mesh);
+    _impl->halfExtents[0] = _impl->halfExtents[2] = 2.0f;
+    _impl->halfExtents[1] = agentHeight;
+    _impl->builtRadius = agentRadius;
+    _impl->builtHeight = agentHeight;
+    _impl->builtCellSize = cellSize;
+    _impl->filter.setIncludeFlags(1);
+    _impl->filter.setExcludeFlags(0);
+    _impl->ResetCrowd(velocities);
+    ++_version;
+}
+
+dtPolyRef NavSurface::Impl::Nearest(glm::vec3 point, glm::vec3& onSurface) const {
+    if (!query)
+        return 0;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(query->findNearestPoly(&point.x, halfExtents, &filter, &ref, nearest)) || !ref)
+        return 0;
+    onSurface = FromDetour(nearest);
+    return ref;
+}
+
+std::optional<glm::vec3> NavSurface::NearestPoint(glm::vec3 point) const {
+    RequireFinite(point, "NavSurface::NearestPoint: the point");
+    glm::vec3 onSurface;
+    if (!_impl->Nearest(point, onSurface))
+        return std::nullopt;
+    return onSurface;
+}
+
+NavPath NavSurface::CalculatePath(glm::vec3 from, glm::vec3 to) const {
+    RequireFinite(from, "NavSurface::CalculatePath: the start");
+    RequireFinite(to, "NavSurface::CalculatePath: the end");
+    NavPath path;
+    glm::vec3 start;
+    glm::vec3 end;
+    dtPolyRef startRef = _impl->Nearest(from, start);
+    dtPolyRef endRef = _impl->Nearest(to, end);
+    if (!startRef || !endRef)
+        return path;
+
+    // the polygons in between
+    dtPolyRef polys[Impl::maxPath];
+    int count = 0;
+    dtStatus status = _impl->query->findPath(startRef, endRef, &start.x, &end.x, &_impl->filter, polys,
+                                             &count, Impl::maxPath);
+    if (dtStatusFailed(status) || count == 0)
+        return path;
+    bool reachesEnd = polys[count - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
+    if (!reachesEnd) {
+        float closest[3];
+        _impl->query->closestPointOnPoly(polys[count - 1], &end.x, closest, nullptr);
+        end = FromDetour(closest);
+    }
+
+    // the corners along them
+    float corners[3 * Impl::maxPath];
+    int cornerCount = 0;
+    _impl->query->findStraightPath(&start.x, &end.x, polys, count, corners, nullptr, nullptr, &cornerCount,
+                                   Impl::maxPath);
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners.push_back(FromDetour(corners + 3 * i));
+
+    // Complete means the point itself: the surface keeps agentRadius from walls, so a point in that margin
+    // (a character pressed against a wall) still counts, one farther off or up in the air does not.
+    glm::vec2 sideways(to.x - end.x, to.z - end.z);
+    bool atPoint = glm::length(sideways) <= _impl->builtRadius + _impl->builtCellSize &&
+                   std::abs(to.y - end.y) <= _impl->builtHeight * 0.5f;
+    path.status = reachesEnd && atPoint ? NavPathStatus::Complete : NavPathStatus::Partial;
+    return path;
+}
+
+void NavSurface::OnDestroyed() {
+    _impl->crowd.reset();
+    _impl->members.clear();
+}
+
+void NavSurface::Describe(FieldTable<NavSurface>& t) {
+    t.Field("agentRadius", &NavSurface::agentRadius);
+    t.Field("agentHeight", &NavSurface::agentHeight);
+    t.Field("agentMaxClimb", &NavSurface::agentMaxClimb);
+    t.Field("agentMaxSlope", &NavSurface::agentMaxSlope);
+    t.Field("cellSize", &NavSurface::cellSize);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <unordered_map>
+
+// A linked OpenGL shader program and its uniforms by name. Needs a current OpenGL 3.3 context; a shader
+// that does not compile or link throws std::runtime_error with the driver's log.
+class GlProgram {
+public:
+    GlProgram(const char* name, const char* vertexSource, const char* fragmentSource);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    void Use() const;
+    void Set(const char* uniform, int value);
+    void Set(const char* uniform, float value);
+    void Set(const char* uniform, glm::vec2 value);
+    void Set(const char* uniform, glm::vec3 value);
+    void Set(const char* uniform, glm::vec4 value);
+    void Set(const char* uniform, const glm::mat3& value);
+    void Set(const char* uniform, const glm::mat4& value);
+
+private:
+    int Location(const char* uniform);
+
+    unsigned int _program = 0;
+    std::string _name;
+    std::unordered_map<std::string, int> _locations;
+};

@@ -1,0 +1,378 @@
+#include "platform/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/GlMeshCache.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/GlTextures.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
+
+namespace {
+const char* meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProjection * world;
+})";
+
+const char* meshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uShadeColor;
+uniform int uMode;
+uniform vec3 uToLight;
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamera;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    // surfaces seen from behind (an open plane from below) are lit from the side we see
+    if (dot(n, uCamera - vWorld) < 0.0) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 color;
+    if (uMode == 1) {
+        color = uColor.rgb;
+    } else if (uMode == 2) {
+        color = mix(uShadeColor, uColor.rgb, smoothstep(0.15, 0.35, diffuse));
+    } else {
+        color = uColor.rgb * (uAmbient + uSunColor * diffuse);
+    }
+    if (uFog == 1) {
+        float d = length(vWorld - uCamera);
+        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        color = mix(uFogColor, color, f);
+    }
+    outColor = vec4(color, uColor.a);
+})";
+
+const char* skyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
+    vNdc = corners[gl_VertexID];
+    gl_Position = vec4(vNdc, 0.0, 1.0);
+})";
+
+const char* skyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+uniform vec3 uBottom;
+uniform vec3 uTop;
+out vec4 outColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uCamera);
+    float t = smoothstep(-0.1, 0.6, direction.y);
+    outColor = vec4(mix(uBottom, uTop, t), 1.0);
+})";
+
+const char* quadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vWorld = aPosition;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+})";
+
+const char* quadFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;
+uniform int uFog;
+uniform vec3 uCamera;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main() {
+    vec4 texel = texture(uTexture, vUv);
+    if (uCoverage == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    vec4 color = vColor * texel;
+    if (uFog == 1) {
+        float d = length(vWorld - uCamera);
+        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        color.rgb = mix(uFogColor, color.rgb, f);
+    }
+    outColor = color;
+})";
+
+glm::vec3 Rgb(Color c) {
+    return {c.r, c.g, c.b};
+}
+}  // namespace
+
+GlRenderer::GlRenderer(std::function<glm::ivec2()> windowSize, std::function<void()> present)
+    : _windowSize(std::move(windowSize)), _present(std::move(present)) {
+    _meshProgram = std::make_unique<GlProgram>("mesh", meshVertex, meshFragment);
+    _skyProgram = std::make_unique<GlProgram>("sky", skyVertex, skyFragment);
+    _quadProgram = std::make_unique<GlProgram>("quad", quadVertex, quadFragment);
+    _meshes = std::make_unique<GlMeshCache>();
+    _textures = std::make_unique<GlTextures>();
+    glGenVertexArrays(1, &_emptyVertexArray);
+    glGenVertexArrays(1, &_streamVertexArray);
+    glGenBuffers(1, &_streamVertices);
+    glGenBuffers(1, &_streamIndices);
+    glBindVertexArray(_streamVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _streamVertices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIndices);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
+                          reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
+    glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+    glDeleteVertexArrays(1, &_emptyVertexArray);
+    glDeleteVertexArrays(1, &_streamVertexArray);
+    glDeleteBuffers(1, &_streamVertices);
+    glDeleteBuffers(1, &_streamIndices);
+    glDeleteFramebuffers(1, &_framebuffer);
+    glDeleteTextures(1, &_colorTexture);
+    glDeleteRenderbuffers(1, &_depthBuffer);
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (_framebuffer && width == _targetWidth && height == _targetHeight)
+        return;
+    if (!_framebuffer) {
+        glGenFramebuffers(1, &_framebuffer);
+        glGenTextures(1, &_colorTexture);
+        glGenRenderbuffers(1, &_depthBuffer);
+    }
+    glBindTexture(GL_TEXTURE_2D, _colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("the off-screen target of " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " pixels cannot be made");
+    _targetWidth = width;
+    _targetHeight = height;
+}
+
+void GlRenderer::Render(Engine& engine) {
+    const RenderSettings& settings = engine.renderSettings;
+    _frame.Build(engine, _atlas);
+    EnsureTarget(std::max(1, _frame.width), std::max(1, _frame.height));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _targetWidth, _targetHeight);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    Color clear = settings.fogColor;
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    if (_frame.hasCamera) {
+        DrawSky(settings);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        DrawMeshes(_frame.opaqueMeshes, settings, false);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        DrawMeshes(_frame.transparentMeshes, settings, true);
+        DrawLayer(_frame.world, _frame.projection * _frame.view, settings);
+    }
+    // the interface: screen pixels, over everything
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glm::mat4 screen = glm::mat4(1.0f);
+    screen[0][0] = 2.0f / static_cast<float>(_targetWidth);
+    screen[1][1] = 2.0f / static_cast<float>(_targetHeight);
+    screen[3][0] = -1.0f;
+    screen[3][1] = -1.0f;
+    RenderSettings noFog;
+    noFog.fog = false;
+    DrawLayer(_frame.canvas, screen, noFog);
+    glDepthMask(GL_TRUE);
+
+    _meshes->Prune();
+    _textures->Prune();
+    Present();
+}
+
+void GlRenderer::DrawSky(const RenderSettings& settings) {
+    if (!settings.skybox)
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    _skyProgram->Use();
+    _skyProgram->Set("uInverseViewProjection", glm::inverse(_frame.projection * _frame.view));
+    _skyProgram->Set("uCamera", _frame.cameraPosition);
+    _skyProgram->Set("uBottom", Rgb(settings.skybox->GetColor("_Color1")));
+    _skyProgram->Set("uTop", Rgb(settings.skybox->GetColor("_Color2")));
+    glBindVertexArray(_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSettings& settings,
+                            bool blended) {
+    if (meshes.empty())
+        return;
+    _meshProgram->Use();
+    _meshProgram->Set("uViewProjection", _frame.projection * _frame.view);
+    _meshProgram->Set("uToLight", -glm::normalize(settings.sunDirection));
+    _meshProgram->Set("uSunColor", Rgb(settings.sunColor));
+    _meshProgram->Set("uAmbient", Rgb(settings.ambientLight));
+    _meshProgram->Set("uCamera", _frame.cameraPosition);
+    _meshProgram->Set("uFog", settings.fog ? 1 : 0);
+    _meshProgram->Set("uFogColor", Rgb(settings.fogColor));
+    _meshProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
+    for (const MeshDraw& draw : meshes) {
+        const GlMeshCache::Entry& gpu = _meshes->Get(draw.mesh);
+        _meshProgram->Set("uModel", draw.model);
+        _meshProgram->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(draw.model))));
+        glBindVertexArray(gpu.vertexArray);
+        for (std::size_t s = 0; s < gpu.submeshes.size() && s < draw.materials.size(); ++s) {
+            const Material& material = *draw.materials[s];
+            // a mesh with any blended submesh is drawn whole in the blended pass
+            if (!blended && material.IsTransparent())
+                continue;
+            Color base = material.color();
+            int mode = material.shader == "Unlit" ? 1 : material.shader == "Toon" ? 2 : 0;
+            _meshProgram->Set("uColor", glm::vec4(base.r, base.g, base.b, base.a));
+            _meshProgram->Set("uShadeColor",
+                              Rgb(material.HasColor("_ColorDimCurve")
+                                      ? material.GetColor("_ColorDimCurve")
+                                      : Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.6f, 1.0f}));
+            _meshProgram->Set("uMode", mode);
+            const GlMeshCache::Submesh& submesh = gpu.submeshes[s];
+            glDrawElements(
+                GL_TRIANGLES, static_cast<GLsizei>(submesh.indexCount), GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::uintptr_t>(submesh.firstIndex) * 4));
+        }
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjection,
+                           const RenderSettings& settings) {
+    if (layer.batches.empty())
+        return;
+    _quadProgram->Use();
+    _quadProgram->Set("uViewProjection", viewProjection);
+    _quadProgram->Set("uTexture", 0);
+    _quadProgram->Set("uCamera", _frame.cameraPosition);
+    _quadProgram->Set("uFogColor", Rgb(settings.fogColor));
+    _quadProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
+    glBindVertexArray(_streamVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _streamVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layer.vertices.size() * sizeof(DrawVertex)),
+                 layer.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _streamIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(layer.indices.size() * sizeof(std::uint32_t)), layer.indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawBatch& batch : layer.batches) {
+        GLuint texture = _textures->white();
+        switch (batch.texture) {
+            case DrawTexture::White:
+                break;
+            case DrawTexture::Sprite:
+                texture = _textures->Sprite(batch.sprite);
+                break;
+            case DrawTexture::Glyphs:
+                texture = _textures->Glyphs(_atlas);
+                break;
+            case DrawTexture::Dot:
+                texture = _textures->dot();
+                break;
+        }
+        glBindTexture(GL_TEXTURE_2D, texture);
+        _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs ? 1 : 0);
+        _quadProgram->Set("uFog", batch.fog && settings.fog ? 1 : 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.firstIndex) * 4));
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Present() {
+    glm::ivec2 window = _windowSize();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.x, window.y);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    // fit the target into the window, keeping its shape
+    float scale = std::min(static_cast<float>(window.x) / static_cast<float>(_targetWidth),
+                           static_cast<float>(window.y) / static_cast<float>(_targetHeight));
+    int w = static_cast<int>(static_cast<float>(_targetWidth) * scale + 0.5f);
+    int h = static_cast<int>(static_cast<float>(_targetHeight) * scale + 0.5f);
+    int x = (window.x - w) / 2;
+    int y = (window.y - h) / 2;
+    glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (_finishEachFrame)
+        glFinish();
+    _present();
+}
+
+FrameImage GlRenderer::LastFrame() {
+    FrameImage image;
+    if (!_framebuffer)
+        return image;
+    image.width = _targetWidth;
+    image.height = _targetHeight;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(_targetWidth) * _targetHeight * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _targetWidth, _targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL's rows run bottom-up; pictures run top-down
+    image.pixels.resize(bottomUp.size());
+    std::size_t row = static_cast<std::size_t>(_targetWidth) * 4;
+    for (int y = 0; y < _targetHeight; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    image.pixels.begin() +
+                        static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(_targetHeight - 1 - y)));
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}

@@ -1,0 +1,100 @@
+#include "platform/render/GlTextures.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/render/GlyphAtlas.h"
+#include "platform/render/Sprite.h"
+
+namespace {
+GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE,
+                 pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    return texture;
+}
+}  // namespace
+
+GlTextures::GlTextures() {
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    _white = MakeTexture(1, 1, GL_RGBA, white, false);
+    // a round dot, opaque in the middle and fading smoothly to nothing at its rim
+    constexpr int size = 64;
+    std::vector<std::uint8_t> dot(static_cast<std::size_t>(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / size * 2.0f - 1.0f;
+            float dy = (static_cast<float>(y) + 0.5f) / size * 2.0f - 1.0f;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp(1.0f - r, 0.0f, 1.0f);
+            std::size_t i = (static_cast<std::size_t>(y) * size + static_cast<std::size_t>(x)) * 4;
+            dot[i] = dot[i + 1] = dot[i + 2] = 255;
+            dot[i + 3] = static_cast<std::uint8_t>(std::lround(a * a * (3.0f - 2.0f * a) * 255.0f));
+        }
+    }
+    _dot = MakeTexture(size, size, GL_RGBA, dot.data(), true);
+}
+
+GlTextures::~GlTextures() {
+    for (auto& [sprite, cached] : _sprites)
+        glDeleteTextures(1, &cached.texture);
+    glDeleteTextures(1, &_white);
+    glDeleteTextures(1, &_dot);
+    if (_glyphs)
+        glDeleteTextures(1, &_glyphs);
+}
+
+unsigned int GlTextures::Sprite(const std::shared_ptr<const ::Sprite>& sprite) {
+    if (!sprite)
+        return _white;
+    Cached& cached = _sprites[sprite.get()];
+    if (cached.texture && cached.source.lock() == sprite)
+        return cached.texture;
+    if (cached.texture)
+        glDeleteTextures(1, &cached.texture);
+    cached.source = sprite;
+    cached.texture = MakeTexture(sprite->width, sprite->height, GL_RGBA, sprite->pixels.data(), true);
+    return cached.texture;
+}
+
+unsigned int GlTextures::Glyphs(const GlyphAtlas& atlas) {
+    if (!_glyphs) {
+        _glyphs = MakeTexture(GlyphAtlas::size, GlyphAtlas::size, GL_RED, atlas.pixels().data(), false);
+        _glyphVersion = atlas.version();
+    } else if (_glyphVersion != atlas.version()) {
+        glBindTexture(GL_TEXTURE_2D, _glyphs);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::size, GlyphAtlas::size, GL_RED, GL_UNSIGNED_BYTE,
+                        atlas.pixels().data());
+        _glyphVersion = atlas.version();
+    }
+    return _glyphs;
+}
+
+void GlTextures::Prune() {
+    for (auto it = _sprites.begin(); it != _sprites.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = _sprites.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

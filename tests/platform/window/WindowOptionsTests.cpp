@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <gmock/gmock.h>
+
+#include "platform/window/WindowOptions.h"
+
+using ::testing::HasSubstr;
+
+TEST(WindowOptions, ReadsSizesAndRefusesAnythingElseByName) {
+    EXPECT_EQ(WindowOptions::ParseSize("540x960"), glm::ivec2(540, 960));
+    EXPECT_EQ(WindowOptions::ParseSize("1080X1920"), glm::ivec2(1080, 1920));
+    for (const char* bad :
+         {"540", "540x", "x960", "540x960x2", "-540x960", "12x12", "540 x 960", "axb", ""}) {
+        try {
+            WindowOptions::ParseSize(bad);
+            ADD_FAILURE() << "accepted \"" << bad << "\"";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_THAT(e.what(), HasSubstr(std::string("\"") + bad + "\""));
+        }
+    }
+}
+
+TEST(WindowOptions, ReadsFourSafeAreaInsets) {
+    EXPECT_EQ(WindowOptions::ParseSafeArea("0,44,0,34"), (std::array<float, 4>{0, 44, 0, 34}));
+    EXPECT_EQ(WindowOptions::ParseSafeArea("10.5,0,10.5,0"), (std::array<float, 4>{10.5f, 0, 10.5f, 0}));
+    for (const char* bad : {"0,44,0", "0,44,0,34,1", "0,-4,0,0", "a,b,c,d", "0,,0,0", "", "0,44,0,34,"}) {
+        EXPECT_THROW(WindowOptions::ParseSafeArea(bad), std::invalid_argument) << bad;
+    }
+}

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlatformComponents.h"
+#include "platform/render/Camera.h"
+#include "platform/render/FrameImage.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowError.h"
+
+namespace {
+std::shared_ptr<Material> Colored(const char* shader, Color color) {
+    auto material = std::make_shared<Material>();
+    material->shader = shader;
+    material->SetColor("_Color", color);
+    return material;
+}
+
+SceneObject& AddMesh(Engine& engine, PrimitiveShape shape, glm::vec3 at, glm::vec3 scale, Color color) {
+    SceneObject& object = engine.scene.CreateObject("mesh");
+    object.transform.SetPosition(at);
+    object.transform.SetLocalScale(scale);
+    auto& renderer = object.Add<MeshRenderer>();
+    renderer.mesh = Primitives::Shared(shape);
+    renderer.sharedMaterials = {Colored("Lit", color)};
+    return object;
+}
+
+// A few primitives on a ground plane under a two-colour sky with fog, a particle effect, a world label
+// and an interface label.
+void BuildScene(Engine& engine) {
+    engine.renderSettings.fog = true;
+    engine.renderSettings.fogColor = Color{0.8f, 0.75f, 0.9f, 1.0f};
+    engine.renderSettings.fogStartDistance = 10.0f;
+    engine.renderSettings.fogEndDistance = 60.0f;
+    engine.renderSettings.skybox->SetColor("_Color1", Color{1.0f, 0.8f, 0.6f, 1.0f});
+    engine.renderSettings.skybox->SetColor("_Color2", Color{0.1f, 0.3f, 0.9f, 1.0f});
+
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    cameraObject.transform.SetPosition({0.0f, 4.0f, -12.0f});
+    cameraObject.transform.LookAt({0.0f, 2.0f, 0.0f});
+
+    AddMesh(engine, PrimitiveShape::Plane, {0, 0, 10}, {4, 1, 6}, Color{0.3f, 0.7f, 0.3f, 1.0f});
+    AddMesh(engine, PrimitiveShape::Cube, {-3, 1, 0}, {2, 2, 2}, Color{0.9f, 0.2f, 0.2f, 1.0f});
+    AddMesh(engine, PrimitiveShape::Sphere, {0, 1, 2}, {2, 2, 2}, Color{0.2f, 0.4f, 0.95f, 1.0f});
+    AddMesh(engine, PrimitiveShape::Capsule, {3, 1, 0}, {1, 1, 1}, Color{0.95f, 0.85f, 0.2f, 1.0f});
+    AddMesh(engine, PrimitiveShape::Cylinder, {0, 1, 45}, {3, 1, 3}, Color{0.9f, 0.2f, 0.2f, 1.0f});
+
+    SceneObject& zone = engine.scene.CreateObject("zone");
+    zone.transform.SetPosition({0.0f, 0.02f, -3.0f});
+    zone.transform.SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& sprite = zone.Add<SpriteRenderer>();
+    sprite.size = {3.0f, 3.0f};
+    sprite.color = Color{1.0f, 0.0f, 0.0f, 0.5f};
+
+    SceneObject& sparks = engine.scene.CreateObject("sparks");
+    sparks.transform.SetPosition({3.0f, 2.5f, 0.0f});
+    auto& effect = sparks.Add<ParticleEffect>();
+    effect.looping = true;
+    effect.rate = 40.0f;
+    effect.startColor = Color{1.0f, 1.0f, 1.0f, 1.0f};
+    effect.Play();
+
+    SceneObject& label = engine.scene.CreateObject("label");
+    label.transform.SetPosition({0.0f, 3.2f, 2.0f});
+    auto& worldText = label.Add<WorldText>();
+    worldText.text = "Bot";
+    worldText.size = 0.8f;
+
+    SceneObject& canvasObject = engine.scene.CreateObject("Canvas");
+    canvasObject.Add<Canvas>();
+    SceneObject& panel = engine.scene.CreateObject("Panel", &canvasObject.transform);
+    auto& panelRect = panel.Add<UiRect>();
+    panelRect.anchorMin = {0.0f, 1.0f};
+    panelRect.anchorMax = {1.0f, 1.0f};
+    panelRect.pivot = {0.5f, 1.0f};
+    panelRect.sizeDelta = {0.0f, 120.0f};
+    panel.Add<Image>().color = Color{0.0f, 0.0f, 0.0f, 0.6f};
+    SceneObject& title = engine.scene.CreateObject("Title", &panel.transform);
+    auto& titleRect = title.Add<UiRect>();
+    titleRect.anchorMin = {0.0f, 0.0f};
+    titleRect.anchorMax = {1.0f, 1.0f};
+    titleRect.sizeDelta = {0.0f, 0.0f};
+    auto& text = title.Add<Text>();
+    text.text = "<size=64>3</size> Players Left";
+    text.fontSize = 40.0f;
+    text.alignment = TextAnchor::MiddleCenter;
+}
+
+int DistinctColors(const FrameImage& image) {
+    std::set<std::uint32_t> colors;
+    for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4 * 7) {
+        // coarse buckets, so antialiasing alone does not count
+        colors.insert((image.pixels[i] >> 4) << 8 | (image.pixels[i + 1] >> 4) << 4 |
+                      (image.pixels[i + 2] >> 4));
+    }
+    return static_cast<int>(colors.size());
+}
+
+Color PixelAt(const FrameImage& image, int x, int yFromTop) {
+    std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(image.width) +
+                     static_cast<std::size_t>(x)) *
+                    4;
+    return Color{image.pixels[i] / 255.0f, image.pixels[i + 1] / 255.0f, image.pixels[i + 2] / 255.0f, 1.0f};
+}
+}  // namespace
+
+class WindowScreenshot : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterPlatformComponents(engine.registry); }
+    Engine engine{BOMBTAG_TEST_ASSETS};
+};
+
+TEST_F(WindowScreenshot, RenderedTestSceneIsNotBlankAndKeepsItsLayers) {
+    WindowOptions options;
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(engine, options);
+    } catch (const WindowError& e) {
+        FAIL() << e.what();
+    }
+    engine.display.SetResolution(480, 853, false, 60);
+    BuildScene(engine);
+    for (int i = 0; i < 10; ++i) {
+        window->PumpEvents();
+        engine.Step(1.0f / 60.0f);
+    }
+    std::filesystem::path file = std::filesystem::path(BOMBTAG_TEST_OUTPUT) / "render_window_scene.png";
+    window->SaveScreenshot(file);
+    FrameImage shot = FrameImage::LoadPng(file);
+
+    ASSERT_EQ(shot.width, 480);
+    ASSERT_EQ(shot.height, 853);
+    EXPECT_GT(DistinctColors(shot), 20) << "the frame looks blank: " << file;
+
+    // the sky turns from its bottom colour at the horizon towards its top colour higher up
+    Color sky = PixelAt(shot, 60, 130);
+    Color horizon = PixelAt(shot, 60, 330);
+    EXPECT_GT(sky.b - sky.r, horizon.b - horizon.r + 0.2f) << "the sky shows no gradient";
+    // the far cylinder sits deep in the fog, the near cube keeps its red
+    Color nearCube = PixelAt(shot, 240 - 150, 560);
+    EXPECT_GT(nearCube.r, 0.4f);
+    EXPECT_LT(nearCube.g, 0.35f);
+    // the interface panel darkens the top strip, and its label draws white glyphs on it
+    int bright = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 480; ++x)
+            bright += PixelAt(shot, x, y).g > 0.8f ? 1 : 0;
+    }
+    EXPECT_GT(bright, 200) << "no label glyphs in the panel";
+    EXPECT_LT(PixelAt(shot, 5, 5).b, sky.b) << "the panel should dim the sky behind it";
+}

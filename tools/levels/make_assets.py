@@ -165,12 +165,12 @@ def flat_sprite(name, sprite, color, size, height=0.03):
 
 def bomb_zone():
     return obj("BombZone", components=[{"type": "BombZoneController"}],
-               children=[flat_sprite("Sprite", "Sprites/Zone", "#FFFFFFB0", (2, 2), 0.04)])
+               children=[flat_sprite("Sprite", "Sprites/zone", "#FFFFFFB0", (2, 2), 0.04)])
 
 
 def footprint():
     return obj("Footprint", components=[{"type": "FeetFadeOut"}],
-               children=[flat_sprite("Sprite", "Sprites/Footprint", "#00000080", (0.22, 0.34))])
+               children=[flat_sprite("Sprite", "Sprites/footprint", "#00000080", (0.22, 0.34))])
 
 
 def hit_burst():
@@ -323,7 +323,7 @@ def text(name, value="", font=28, color="#FFFFFF00", bold=True, align="MiddleCen
 
 def button(name, children, **placement):
     return obj(name, scale=(0, 0, 0), components=[
-        rect(**placement), {"type": "Image", "sprite": "Canvas/Button", "color": "#FFFFFF"},
+        rect(**placement), {"type": "Image", "sprite": "Canvas/panel", "color": "#FFFFFF"},
         {"type": "Button"}], children=children)
 
 
@@ -342,10 +342,10 @@ def levels_strip():
             {"type": "Image", "sprite": "Canvas/levelNext", "color": "#FFFFFF00"}],
             children=[text("Label", str(i), 24, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0))]))
         if i <= 4:
-            children.append(image("Level%dKeyIcon" % i, "Canvas/Key", anchor=top, position=(x + 20, -84),
+            children.append(image("Level%dKeyIcon" % i, "Canvas/key", anchor=top, position=(x + 20, -84),
                                   size=(24, 24)))
     children += [
-        image("Level5SkullIcon", "Canvas/Skull", anchor=top, position=(144, -80), size=(28, 28)),
+        image("Level5SkullIcon", "Canvas/skull", anchor=top, position=(144, -80), size=(28, 28)),
         obj("LevelProgress", scale=(0, 0, 0), components=[
             rect(anchor=top, position=(0, -160), size=(330, 12)),
             {"type": "Image", "color": "#00000055"},
@@ -353,8 +353,8 @@ def levels_strip():
             children=[obj("Fill", ident="progressFill", components=[
                 rect(anchor=(0, 0), anchor_max=(0, 1), size=(0, 0), pivot=(0, 0.5)),
                 {"type": "Image", "color": "#FFD33D"}])]),
-        image("ShineEffect", "Canvas/Shine", anchor=top, position=(0, -110), size=(110, 110)),
-        image("ChestIcon", "Canvas/Chest", anchor=top, position=(200, -110), size=(44, 44)),
+        image("ShineEffect", "Canvas/shine", anchor=top, position=(0, -110), size=(110, 110)),
+        image("ChestIcon", "Canvas/chest", anchor=top, position=(200, -110), size=(44, 44)),
     ]
     return stretch("LevelsSection", active=False, children=children)
 
@@ -362,22 +362,22 @@ def levels_strip():
 def controls_hint():
     return obj("ControllerSection", active=False, components=[rect(anchor=(0.5, 0.22), size=(300, 200))],
                children=[
-                   image("Infinity", "Canvas/Infinity", position=(65, -42), size=(240, 120)),
-                   image("Arrow", "Canvas/Arrow", position=(0, 40), size=(60, 60)),
-                   image("Area", "Canvas/Panel", position=(0, 0), size=(120, 120), scale=(1.25, 1.25, 1.25)),
+                   image("Infinity", "Canvas/infinity", position=(65, -42), size=(240, 120)),
+                   image("Arrow", "Canvas/arrow", position=(0, 40), size=(60, 60)),
+                   image("Area", "Canvas/panel", position=(0, 0), size=(120, 120), scale=(1.25, 1.25, 1.25)),
                    text("Text", "DRAG TO MOVE", 26, position=(0, 90), size=(300, 40)),
-                   image("Finger", "Canvas/Finger", position=(140, -90), size=(56, 56), pivot=(0.3, 0.9)),
+                   image("Finger", "Canvas/finger", position=(140, -90), size=(56, 56), pivot=(0.3, 0.9)),
                ])
 
 
 def coin_counter():
     return obj("CollectibleSection", active=False,
                components=[rect(anchor=(1, 1), position=(-80, -40), size=(130, 44))], children=[
-                   image("CollectibleBG", "Canvas/Panel", color="#00000000", anchor=(0, 0), anchor_max=(1, 1),
+                   image("CollectibleBG", "Canvas/panel", color="#00000000", anchor=(0, 0), anchor_max=(1, 1),
                          size=(0, 0)),
                    text("CollectibleText", "0", 26, anchor=(0, 0), anchor_max=(1, 1), size=(-40, 0),
                         position=(14, 0)),
-                   image("CollectibleIcon", "Canvas/Coin", anchor=(0, 0.5), position=(24, 0), size=(34, 34)),
+                   image("CollectibleIcon", "Canvas/coin", anchor=(0, 0.5), position=(24, 0), size=(34, 34)),
                    text("CollectedAmountText", "", 22, position=(0, -40), size=(120, 30)),
                ])
 
@@ -399,16 +399,16 @@ def level_progress():
 
 def result_screen(name, success):
     children = [
-        image("TitleBg", "Canvas/Panel", color="#2B2D42" + "00", position=(0, 200), size=(360, 90)),
+        image("TitleBg", "Canvas/panel", color="#2B2D42" + "00", position=(0, 200), size=(360, 90)),
         text("TitleText", "", 44, position=(0, 200), size=(360, 80)),
-        image("ButtonBg", "Canvas/Panel", color="#00000000", position=(0, -190), size=(380, 210)),
+        image("ButtonBg", "Canvas/panel", color="#00000000", position=(0, -190), size=(380, 210)),
     ]
     if success:
         children += [
             text("MultiplierAmountText", "1x", 30, position=(0, 120), size=(200, 40)),
-            image("CollectibleIcon", "Canvas/Coin", position=(-60, 40), size=(64, 64)),
+            image("CollectibleIcon", "Canvas/coin", position=(-60, 40), size=(64, 64)),
             text("EarnedAmountText", "0", 46, position=(40, 40), size=(200, 64), align="MiddleLeft"),
-            image("RewardedIcon", "Canvas/Chest", position=(-150, -130), size=(44, 44)),
+            image("RewardedIcon", "Canvas/chest", position=(-150, -130), size=(44, 44)),
             button("ButtonRewarded", [
                 text("RewardedMultiplierAmountText", "4x", 30, "#FFFFFF", position=(-60, 0), size=(120, 60)),
                 text("EarnedAmountTextButtonRewarded", "0", 30, "#FFFFFF", position=(60, 0), size=(140, 60))],
@@ -436,7 +436,7 @@ def canvas():
                                     "counter": {"ref": "counter"}}],
                        children=[
                            obj("Arrow", ident="arrow", scale=(0, 0, 0), components=[
-                               rect(anchor=(0, 0), size=(44, 44)), {"type": "Image", "sprite": "Canvas/Arrow",
+                               rect(anchor=(0, 0), size=(44, 44)), {"type": "Image", "sprite": "Canvas/arrow",
                                                                     "color": "#FF4B4B"}]),
                            obj("Counter", ident="counter", scale=(0, 0, 0),
                                components=[rect(anchor=(0, 0), size=(64, 40))],
@@ -485,7 +485,7 @@ def main():
     write("Resources/Prefabs/Player/fPrefab.json", footprint())
     write("Resources/Prefabs/Player/Hit.json", hit_burst())
     write("Resources/Prefabs/UI/FlyingCoin.json",
-          obj("FlyingCoin", components=[rect(size=(34, 34)), {"type": "Image", "sprite": "Canvas/Coin"}]))
+          obj("FlyingCoin", components=[rect(size=(34, 34)), {"type": "Image", "sprite": "Canvas/coin"}]))
     for number, build in enumerate([level1, level2, level3, level4, level5], start=1):
         write("Resources/Prefabs/Levels/Level%d.json" % number, build())
     write("Scenes/Main.json", main_scene(sounds))

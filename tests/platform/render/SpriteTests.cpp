@@ -58,3 +58,18 @@ TEST(FrameImage, SavesAndReloadsAsPng) {
     EXPECT_THROW(FrameImage().SavePng(files.root / "empty.png"), std::runtime_error);
     EXPECT_THROW(image.SavePng(files.root / "no/such/folder/x.png"), std::runtime_error);
 }
+
+TEST(Sprite, TheBuildDrawsEverySpriteTheGameNames) {
+    Engine engine(BOMBTAG_TEST_ASSETS);
+    for (const char* path :
+         {"Canvas/levelCompleted", "Canvas/levelNext", "Canvas/levelCurrent", "Canvas/coin", "Canvas/arrow",
+          "Canvas/finger", "Canvas/skull", "Canvas/key", "Canvas/chest", "Canvas/panel", "Canvas/infinity",
+          "Canvas/shine", "Canvas/sadFace", "Sprites/zone", "Sprites/footprint", "Sprites/particle"}) {
+        auto sprite = engine.assets.Load<Sprite>(path);
+        ASSERT_NE(sprite, nullptr) << path;
+        int opaque = 0;
+        for (std::size_t i = 3; i < sprite->pixels.size(); i += 4)
+            opaque += sprite->pixels[i] > 100 ? 1 : 0;
+        EXPECT_GT(opaque, 0) << path << " is empty";
+    }
+}

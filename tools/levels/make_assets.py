@@ -67,10 +67,10 @@ def block(name, position, size, color, tag=None, layer=None, ident=None, extra=(
                children=[shape("Mesh", mesh, color, scale=size)])
 
 
-def particles(name, position=(0, 0, 0), tag=None, **fields):
+def particles(name, position=(0, 0, 0), tag=None, ident=None, **fields):
     component = {"type": "ParticleEffect"}
     component.update(fields)
-    return obj(name, tag=tag, position=position, components=[component])
+    return obj(name, tag=tag, ident=ident, position=position, components=[component])
 
 
 # --- characters ------------------------------------------------------------------------------------
@@ -102,8 +102,8 @@ def character(root_name, character_name, tag, color, is_player):
                       speed=1.2, spreadAngle=70, startSize=0.16, endSize=0.05, startColor="#FFE45C",
                       endColor="#FFE45C00")
     children = [limbs(color), obj("BombPlace", tag="BombPlace", position=(0, 2.25, 0)), stars,
-                obj("FootL", ident="footL", position=(-0.14, 0.02, 0.05)),
-                obj("FootR", ident="footR", position=(0.14, 0.02, 0.05))]
+                obj("FootL", ident=character_name + "FootL", position=(-0.14, 0.02, 0.05)),
+                obj("FootR", ident=character_name + "FootR", position=(0.14, 0.02, 0.05))]
     components = [
         {"type": "RigidBody", "mass": 1, "isKinematic": not is_player, "useGravity": False,
          "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
@@ -113,7 +113,8 @@ def character(root_name, character_name, tag, color, is_player):
         {"type": "AnimationController"},
         {"type": "CharAnimator"},
         {"type": "CharCollecter"},
-        {"type": "AnimationEventController", "leftF": {"ref": "footL"}, "rightF": {"ref": "footR"}},
+        {"type": "AnimationEventController", "leftF": {"ref": character_name + "FootL"},
+         "rightF": {"ref": character_name + "FootR"}},
     ]
     if is_player:
         components.append({"type": "CharMovement"})

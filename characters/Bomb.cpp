@@ -1,5 +1,7 @@
 #include "characters/Bomb.h"
 
+#include <algorithm>
+
 #include "characters/BombZoneController.h"
 #include "characters/Bot.h"
 #include "characters/CharCollecter.h"
@@ -22,11 +24,15 @@
 #include "services/TransformExtensions.h"
 #include "ui/GUIManager.h"
 
-void Bomb::OnCreate() { pickUpRegion = scene().FindNamed("PickUpRegion"); }
+void Bomb::OnCreate() {
+    pickUpRegion = scene().FindNamed("PickUpRegion");
+}
 
 void Bomb::OnFrame() {
-    if (engine().input.KeyPressed(Key::H) && !isExploded) Explode();
-    if (object().tag == "Bomb" && !isAttached && !isExploded) Fall();
+    if (engine().input.KeyPressed(Key::H) && !isExploded)
+        Explode();
+    if (object().tag == "Bomb" && !isAttached && !isExploded)
+        Fall();
 }
 
 void Bomb::Fall() {
@@ -35,9 +41,11 @@ void Bomb::Fall() {
     constexpr float restHeight = 0.45f;
     glm::vec3 position = transform().position();
     for (const RayHit& hit : engine().physics.RayHits(position, glm::vec3(0, -1, 0), restHeight + 0.01f)) {
-        if (!hit.collider->isTrigger && &hit.collider->object() != &object()) return;
+        if (!hit.collider->isTrigger && &hit.collider->object() != &object())
+            return;
     }
-    if (position.y < -20.0f) return;
+    if (position.y < -20.0f)
+        return;
     transform().SetPosition(position - glm::vec3(0.0f, fallSpeed * engine().clock.deltaTime, 0.0f));
 }
 
@@ -51,9 +59,12 @@ void Bomb::AttachTo(Transform& ownerTransform) {
                                           zoneTemplate.objects().front().rotation, &ownerTransform);
         gameplay.activeBombZone = zone;
         myZone = zone.Get<BombZoneController>();
-        if (myZone) myZone->ZoneStart(static_cast<float>(gameplay.bombExplosionTime), radius);
-        if (auto* fuseSound = object().Get<SoundSource>()) fuseSound->Play();
-        if (fuse) fuse->Play();
+        if (myZone)
+            myZone->ZoneStart(static_cast<float>(gameplay.bombExplosionTime), radius);
+        if (auto* fuseSound = object().Get<SoundSource>())
+            fuseSound->Play();
+        if (fuse)
+            fuse->Play();
     }
 
     bool fromPlayer = false;
@@ -66,84 +77,108 @@ void Bomb::AttachTo(Transform& ownerTransform) {
         }
     }
     isAttached = true;
-    if (gameplay.activeBombZone) gameplay.activeBombZone->transform.SetParent(&ownerTransform, false);
-    for (Collider* collider : object().GetAll<Collider>()) collider->enabled = false;
+    if (gameplay.activeBombZone)
+        gameplay.activeBombZone->transform.SetParent(&ownerTransform, false);
+    for (Collider* collider : object().GetAll<Collider>())
+        collider->enabled = false;
     owner = ownerTransform.object();
 
     Transform* rigRoot = ownerTransform.parent();
     auto places = TransformExtensions::FindObjectsWithTag(rigRoot ? *rigRoot : ownerTransform, "BombPlace");
-    if (!places.empty()) transform().SetParent(&places.front()->transform, true);
+    if (!places.empty())
+        transform().SetParent(&places.front()->transform, true);
     Ref<Bomb> self = this;
     animManager->CallAfter(
         [self] {
-            if (self) self->transform().SetLocalPosition(glm::vec3(0.0f));
+            if (self)
+                self->transform().SetLocalPosition(glm::vec3(0.0f));
         },
         0.05f);
-    if (pickUpRegion && pickUpRegion->activeSelf()) pickUpRegion->SetActive(false);
+    if (pickUpRegion && pickUpRegion->activeSelf())
+        pickUpRegion->SetActive(false);
 
     auto* carrier = ownerTransform.object().Get<CharCollecter>();
-    if (carrier) carrier->activeBomb = object();
+    if (carrier)
+        carrier->activeBomb = object();
     if (carrier && carrier->isPlayer) {
         uiManager->PopText("You Got The Bomb!", true, "#f74f4f");
         audioManager->PlaySfx("Bad", 1.0f);
     } else if (!fromPlayer) {
         audioManager->PlaySfx("Bad", 1.0f);
         auto* bot = ownerTransform.object().Get<Bot>();
-        uiManager->PopText((bot ? bot->myName : ownerTransform.object().name) + " Got the Bomb!", true, "#eddf5c");
+        uiManager->PopText((bot ? bot->myName : ownerTransform.object().name) + " Got the Bomb!", true,
+                           "#eddf5c");
     }
 }
 
 void Bomb::Explode() {
     isExploded = true;
     transform().SetParent(nullptr, true);
-    if (explode) explode->transform().SetParent(nullptr, true);
+    if (explode)
+        explode->transform().SetParent(nullptr, true);
     audioManager->PlaySfx("Explode", 1.0f);
     gameplayManager->CamShake(3.0f, 2.0f, 1.25f);
-    if (auto* fuseSound = object().Get<SoundSource>()) fuseSound->Stop();
-    if (explode) explode->Play();
+    if (auto* fuseSound = object().Get<SoundSource>())
+        fuseSound->Stop();
+    if (explode)
+        explode->Play();
 
     Ref<Bomb> self = this;
     animManager->CallAfter(
         [self] {
-            if (!self) return;
-            if (self->myZone) self->scene().Destroy(self->myZone->object());
+            if (!self)
+                return;
+            if (self->myZone)
+                self->scene().Destroy(self->myZone->object());
             self->scene().Destroy(self->object());
         },
         0.1f);
 
     glm::vec3 center = transform().position();
     std::vector<std::string> victims;
+    std::vector<const SceneObject*> handled;
     unsigned wallMask = Layers::Mask({"Wall"});
     for (Collider* hit : engine().physics.CollidersInSphere(center, radius)) {
         SceneObject& victim = hit->object();
-        if (victim.tag != "Player" && victim.tag != "Bot") continue;
-        bool shielded = engine().physics.SegmentHits(victim.transform.position(), transform().position(), wallMask);
-        if (shielded && owner != &victim) continue;
-        HitVictim(victim, center, victims);
+        if (victim.tag != "Player" && victim.tag != "Bot")
+            continue;
+        // A character reaches into the blast with several colliders; it is blown up once.
+        if (std::find(handled.begin(), handled.end(), &victim) != handled.end())
+            continue;
+        bool shielded =
+            engine().physics.SegmentHits(victim.transform.position(), transform().position(), wallMask);
+        if (shielded && owner != &victim)
+            continue;
+        handled.push_back(&victim);
+        victims.push_back(gameplayManager->CharacterName(victim));
+        HitVictim(victim, center);
     }
-    if (MatchTrace::on()) MatchTrace::Write("explode", {{"victims", victims}});
+    if (MatchTrace::on())
+        MatchTrace::Write("explode", {{"victims", victims}});
     gameplayManager->BombExploded();
 }
 
-void Bomb::HitVictim(SceneObject& victim, glm::vec3 center, std::vector<std::string>& victims) {
+void Bomb::HitVictim(SceneObject& victim, glm::vec3 center) {
     if (auto* movement = victim.Get<CharMovement>()) {
         audioManager->PlaySfx("Oops", 1.0f);
         movement->SetDead();
     }
     if (auto* bot = victim.Get<Bot>()) {
-        if (auto* label = victim.FindInDescendants<WorldText>()) scene().Destroy(label->object());
+        if (auto* label = victim.FindInDescendants<WorldText>())
+            scene().Destroy(label->object());
         if (auto* renderer = victim.FindInDescendants<MeshRenderer>())
             TweenMaterialColor(engine().tweens, *renderer, Color{0.5f, 0.5f, 0.5f, 1.0f}, 1.0f);
         bot->SetDead();
     }
-    victims.push_back(victim.name);
     gameplayManager->Kill(victim);
 
     // Throw the body: away from the blast horizontally, always upwards.
     Transform* rigRoot = victim.transform.parent();
-    if (!rigRoot) return;
+    if (!rigRoot)
+        return;
     auto* ragdoll = rigRoot->object().FindInDescendants<RagdollController>();
-    if (!ragdoll) return;
+    if (!ragdoll)
+        return;
     // The ragdoll has its body only once it is dead, so the switch comes before the throw.
     ragdoll->SetState(RagdollState::Dead);
     if (RigidBody* body = ragdoll->rootBody()) {

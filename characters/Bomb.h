@@ -19,7 +19,9 @@ public:
     Ref<ParticleEffect> fuse;
     Ref<ParticleEffect> explode;
 
-    static void Describe(FieldTable<Bomb>& t) { t.Field("fuse", &Bomb::fuse).Field("explode", &Bomb::explode); }
+    static void Describe(FieldTable<Bomb>& t) {
+        t.Field("fuse", &Bomb::fuse).Field("explode", &Bomb::explode);
+    }
 
     void OnCreate() override;
     void OnFirstFrame() override { LoadManagers(); }
@@ -35,7 +37,7 @@ public:
 
 private:
     void Fall();
-    void HitVictim(SceneObject& victim, glm::vec3 center, std::vector<std::string>& victims);
+    void HitVictim(SceneObject& victim, glm::vec3 center);
 
     Ref<SceneObject> pickUpRegion;
     Ref<BombZoneController> myZone;

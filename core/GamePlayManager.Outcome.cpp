@@ -17,32 +17,41 @@
 #include "ui/GUIManager.h"
 
 void GamePlayManager::Kill(SceneObject& character) {
-    if (MatchTrace::on()) MatchTrace::Write("kill", {{"who", character.name}});
+    if (MatchTrace::on())
+        MatchTrace::Write("kill", {{"who", CharacterName(character)}});
     if (player == &character) {
         animManager->CallAfter([this] { Die(); }, 1.5f);
         return;
     }
-    auto victim = std::find_if(bots.begin(), bots.end(), [&](const Ref<Bot>& bot) { return bot && &bot->object() == &character; });
+    auto victim = std::find_if(bots.begin(), bots.end(),
+                               [&](const Ref<Bot>& bot) { return bot && &bot->object() == &character; });
     if (victim != bots.end()) {
         Bot& bot = **victim;
         bots.erase(victim);
-        for (Collider* collider : character.GetAll<Collider>()) collider->enabled = false;
+        for (Collider* collider : character.GetAll<Collider>())
+            collider->enabled = false;
         scene().Destroy(bot);
-        if (auto* botCollecter = character.Get<CharCollecter>()) scene().Destroy(*botCollecter);
+        if (auto* botCollecter = character.Get<CharCollecter>())
+            scene().Destroy(*botCollecter);
         for (auto& survivor : bots) {
-            if (survivor) std::erase(survivor->rivals, Ref<SceneObject>(character));
+            if (survivor)
+                std::erase(survivor->rivals, Ref<SceneObject>(character));
         }
     }
     uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
-    if (bots.empty()) animManager->CallAfter([this] { RunWinStage(); }, 1.5f);
+    if (bots.empty())
+        animManager->CallAfter([this] { RunWinStage(); }, 1.5f);
 }
 
 void GamePlayManager::Die() {
-    if (_state != SceneState::InGame) return;
-    if (MatchTrace::on()) MatchTrace::Write("die");
+    if (_state != SceneState::InGame)
+        return;
+    if (MatchTrace::on())
+        MatchTrace::Write("die");
     uiManager->SetPlayersLeft(-1);
     SetState(SceneState::DeadStage);
-    if (mainVCAM) mainVCAM->follow = nullptr;
+    if (mainVCAM)
+        mainVCAM->follow = nullptr;
     audioManager->PlaySfx("Fart", 1.0f);
     animManager->CallAfter(
         [this] {
@@ -53,8 +62,10 @@ void GamePlayManager::Die() {
 }
 
 void GamePlayManager::RunWinStage() {
-    if (_state != SceneState::InGame) return;
-    if (MatchTrace::on()) MatchTrace::Write("win");
+    if (_state != SceneState::InGame)
+        return;
+    if (MatchTrace::on())
+        MatchTrace::Write("win");
     SetState(SceneState::WinStage);
     bonusMultiplier = 1.0f;
     if (playerRigidbody) {
@@ -62,11 +73,14 @@ void GamePlayManager::RunWinStage() {
         playerRigidbody->SetAngularVelocity(glm::vec3(0.0f));
     }
     SceneObject* camera = scene().FindTagged("MainCamera");
-    if (player && camera) player->transform.LookAt(camera->transform.position());
+    if (player && camera)
+        player->transform.LookAt(camera->transform.position());
     if (camera) {
-        if (auto* effect = camera->FindInDescendants<ParticleEffect>()) effect->Play();
+        if (auto* effect = camera->FindInDescendants<ParticleEffect>())
+            effect->Play();
     }
-    if (animator) animator->SetAnimation(Animation::Dance, -1, true, false);
+    if (animator)
+        animator->SetAnimation(Animation::Dance, -1, true, false);
     if (player) {
         glm::vec3 angles = ToEulerDegrees(player->transform.localRotation());
         player->transform.SetLocalRotation(EulerDegrees({0.0f, angles.y, 0.0f}));
@@ -81,18 +95,21 @@ void GamePlayManager::RunWinStage() {
 
 void GamePlayManager::GainCoin(glm::vec3) {
     ++numCoins;
-    if (coinVfx) coinVfx->Play();
+    if (coinVfx)
+        coinVfx->Play();
     uiManager->AddCollectibleToUI(1, -200.0f, 1.5f, false, true, glm::vec3(0.0f));
 }
 
 void GamePlayManager::CamShake(float shakePower, float shakeDuration, float shakeSpeed) {
-    if (!mainVCAMshake) return;
+    if (!mainVCAMshake)
+        return;
     mainVCAMshake->frequencyGain = shakeSpeed;
     Ref<FollowCamera> rig = mainVCAM;
     auto shake = std::make_shared<float>(0.0f);
     auto write = [rig, shake](float value) {
         *shake = value;
-        if (rig) rig->noise.amplitudeGain = value;
+        if (rig)
+            rig->noise.amplitudeGain = value;
     };
     float half = shakeDuration * 0.5f;
     auto read = [shake] { return *shake; };

@@ -3,11 +3,11 @@
 #include <stdexcept>
 
 #include "characters/BombIndicators.h"
-#include "core/MatchTrace.h"
 #include "characters/Bot.h"
 #include "characters/CharAnimator.h"
 #include "characters/CharCollecter.h"
 #include "characters/CharMovement.h"
+#include "core/MatchTrace.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavSurface.h"
@@ -34,16 +34,21 @@ constexpr PrefabRow prefabTable[] = {
 }  // namespace
 
 void GamePlayManager::SetState(SceneState state) {
-    if (state == _state) return;
+    if (state == _state)
+        return;
     _state = state;
-    if (MatchTrace::on()) MatchTrace::Write("scene_state", {{"value", std::string(ToString(state))}});
+    if (MatchTrace::on())
+        MatchTrace::Write("scene_state", {{"value", std::string(ToString(state))}});
 }
 
 void GamePlayManager::OnCreate() {
     RootManager::gameplayManager = this;
-    if (SceneObject* rig = scene().FindTagged("MainVCAM")) mainVCAM = rig->Get<FollowCamera>();
-    if (SceneObject* pointer = scene().FindTagged("Pointer")) bombPointer = pointer->Get<BombIndicators>();
-    if (mainVCAM) mainVCAMshake = &mainVCAM->noise;
+    if (SceneObject* rig = scene().FindTagged("MainVCAM"))
+        mainVCAM = rig->Get<FollowCamera>();
+    if (SceneObject* pointer = scene().FindTagged("Pointer"))
+        bombPointer = pointer->Get<BombIndicators>();
+    if (mainVCAM)
+        mainVCAMshake = &mainVCAM->noise;
     if (mainVCAMshake) {
         mainVCAMshake->amplitudeGain = 0.0f;
         mainVCAMshake->frequencyGain = 0.0f;
@@ -58,12 +63,15 @@ void GamePlayManager::OnFirstFrame() {
 }
 
 void GamePlayManager::LoadResources() {
-    for (const auto& row : prefabTable) prefabs[row.key] = ResourceLoader::LoadPrefab(engine().assets, row.path);
+    for (const auto& row : prefabTable)
+        prefabs[row.key] = ResourceLoader::LoadPrefab(engine().assets, row.path);
 }
 
-SceneObject& GamePlayManager::RequireChild(SceneObject& parent, const char* childName, const std::string& where) const {
+SceneObject& GamePlayManager::RequireChild(SceneObject& parent, const char* childName,
+                                           const std::string& where) const {
     Transform* child = parent.transform.Child(childName);
-    if (!child) throw std::runtime_error(where + ": no child object named \"" + childName + "\"");
+    if (!child)
+        throw std::runtime_error(where + ": no child object named \"" + childName + "\"");
     return child->object();
 }
 
@@ -78,13 +86,16 @@ void GamePlayManager::SetupGame(int level) {
     animator = dummy.Get<CharAnimator>();
     collecter = dummy.Get<CharCollecter>();
     if (!playerRigidbody || !movement || !animator || !collecter)
-        throw std::runtime_error(playerPath + ": \"RagdollDummy\" needs RigidBody, CharMovement, CharAnimator and CharCollecter");
+        throw std::runtime_error(
+            playerPath + ": \"RagdollDummy\" needs RigidBody, CharMovement, CharAnimator and CharCollecter");
     collecter->isPlayer = true;
+    characterNames[&dummy] = dummy.name;
     uiManager->SetPlayer(&dummy.transform);
 
     // Camera.
     SceneObject& rig = RequireChild(playerCopy, ragdollRigName, playerPath);
-    if (rig.transform.childCount() == 0) throw std::runtime_error(playerPath + ": the ragdoll rig has no child to follow");
+    if (rig.transform.childCount() == 0)
+        throw std::runtime_error(playerPath + ": the ragdoll rig has no child to follow");
     if (mainVCAM) {
         mainVCAM->follow = rig.transform.GetChild(0).object();
         mainVCAM->lookAt = rig.transform.GetChild(0).object();
@@ -92,13 +103,16 @@ void GamePlayManager::SetupGame(int level) {
 
     // The level and its navigation surface.
     const std::string levelPath = "Prefabs/Levels/Level" + std::to_string(level);
-    _world = scene().Spawn(*ResourceLoader::LoadPrefab(engine().assets, levelPath), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    _world = scene().Spawn(*ResourceLoader::LoadPrefab(engine().assets, levelPath), glm::vec3(0.0f),
+                           glm::quat(1, 0, 0, 0));
     SceneObject* navObject = scene().FindTagged("NavMesh");
     navMesh = navObject ? navObject->Get<NavSurface>() : nullptr;
-    if (!navMesh) throw std::runtime_error(levelPath + ".json: no object tagged \"NavMesh\" with a NavSurface");
+    if (!navMesh)
+        throw std::runtime_error(levelPath + ".json: no object tagged \"NavMesh\" with a NavSurface");
     navMesh->BuildNavMesh();
     if (MatchTrace::on())
-        MatchTrace::Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level}, {"real_level", level}});
+        MatchTrace::Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level},
+                                          {"real_level", level}});
 
     // Spawn points become the bots' shared safe points.
     for (SceneObject* point : scene().FindAllTagged("BombSpawnPoint")) {
@@ -107,19 +121,24 @@ void GamePlayManager::SetupGame(int level) {
     }
     for (SceneObject* botObject : scene().FindAllTagged("Bot")) {
         Bot* bot = botObject->Get<Bot>();
-        if (!bot) throw std::runtime_error(levelPath + ".json: object \"" + botObject->name + "\" is tagged \"Bot\" but has no Bot");
+        if (!bot)
+            throw std::runtime_error(levelPath + ".json: object \"" + botObject->name +
+                                     "\" is tagged \"Bot\" but has no Bot");
         bot->movePoints = spawnPoints;
         bots.push_back(bot);
+        characterNames[botObject] = botObject->name;
     }
     for (auto& bot : bots) {
         bot->rivals.push_back(player);
         for (auto& other : bots) {
-            if (other != bot) bot->rivals.push_back(Ref<SceneObject>(other->object()));
+            if (other != bot)
+                bot->rivals.push_back(Ref<SceneObject>(other->object()));
         }
     }
 
     if (SceneObject* camera = scene().FindTagged("MainCamera")) {
-        if (auto* effect = camera->FindInDescendants<ParticleEffect>()) effect->Stop();
+        if (auto* effect = camera->FindInDescendants<ParticleEffect>())
+            effect->Stop();
     }
     uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
 }
@@ -129,31 +148,42 @@ void GamePlayManager::EndSession() {
     levelManager->GainCoins(static_cast<int>(static_cast<float>(numCoins) * std::max(1.0f, bonusMultiplier)));
     numCoins = 0;
     bonusMultiplier = 1.0f;
-    if (_world) scene().Destroy(*_world);
+    if (_world)
+        scene().Destroy(*_world);
     _world = nullptr;
     if (player) {
-        if (Transform* copy = player->transform.parent()) scene().Destroy(copy->object());
+        if (Transform* copy = player->transform.parent())
+            scene().Destroy(copy->object());
     }
     player = nullptr;
     for (auto& bot : bots) {
         if (bot) {
-            if (Transform* root = bot->transform().parent()) scene().Destroy(root->object());
+            if (Transform* root = bot->transform().parent())
+                scene().Destroy(root->object());
         }
     }
     bots.clear();
     spawnPoints->clear();
+    characterNames.clear();
     bombCounter = 0.0f;
     secondCounter = 0.0f;
 }
 
+std::string GamePlayManager::CharacterName(const SceneObject& character) const {
+    auto it = characterNames.find(&character);
+    return it == characterNames.end() ? character.name : it->second;
+}
+
 void GamePlayManager::UpdateNavmesh() {
-    if (navMesh) navMesh->UpdateInPlace();
+    if (navMesh)
+        navMesh->UpdateInPlace();
 }
 
 void GamePlayManager::PreloadVfxs() {
     SceneObject* camera = scene().FindTagged("MainCamera");
     for (const auto& [key, vfx] : vfxs) {
-        SceneObject& copy = scene().Spawn(*vfx, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), camera ? &camera->transform : nullptr);
+        SceneObject& copy = scene().Spawn(*vfx, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
+                                          camera ? &camera->transform : nullptr);
         copy.transform.SetLocalPosition({0, 0, 10});
         copy.transform.SetLocalScale(glm::vec3(0.0f));
         scene().Destroy(copy, 0.1f);

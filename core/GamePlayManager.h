@@ -37,7 +37,9 @@ public:
     CameraNoise* mainVCAMshake = nullptr;  // the rig's noise stage; the rig lives as long as the scene
     Ref<SceneObject> activeBombZone;
 
-    static void Describe(FieldTable<GamePlayManager>& t) { t.Field("bombExplosionTime", &GamePlayManager::bombExplosionTime); }
+    static void Describe(FieldTable<GamePlayManager>& t) {
+        t.Field("bombExplosionTime", &GamePlayManager::bombExplosionTime);
+    }
 
     Ref<SceneObject> world() const { return _world; }
     SceneState state() const { return _state; }
@@ -70,11 +72,13 @@ public:
     void RunWinStage();
     void GainCoin(glm::vec3 pos);
     void CamShake(float shakePower, float shakeDuration, float shakeSpeed);
-
+    // The name the level gave a character, which outlasts the death mark "dead".
+    std::string CharacterName(const SceneObject& character) const;
 
 private:
     void StartBombCirculation(int duration, bool shouldStonePlayers);
-    Routine CirculateBomb(int bombTargetIndex, float curTime, int totalTime, int lastSecond, float lastWaitTime);
+    Routine CirculateBomb(int bombTargetIndex, float curTime, int totalTime, int lastSecond,
+                          float lastWaitTime);
     void ReleaseBomb();
     void RunBombCounter();
     SceneObject& RequireChild(SceneObject& parent, const char* childName, const std::string& where) const;
@@ -96,4 +100,5 @@ private:
     std::shared_ptr<std::vector<glm::vec3>> spawnPoints = std::make_shared<std::vector<glm::vec3>>();
     Ref<NavSurface> navMesh;
     Ref<BombIndicators> bombPointer;
+    std::map<const SceneObject*, std::string> characterNames;
 };

@@ -1,5 +1,7 @@
 #include "services/AudioManager.h"
 
+#include "core/MatchTrace.h"
+
 #include "platform/assets/Fields.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/scene/SceneObject.h"
@@ -50,6 +52,8 @@ void AudioManager::PlaySfx(const std::string& clipName, float pitch) {
     auto found = SfxSources.find(clipName);
     if (found == SfxSources.end())
         return;
+    if (MatchTrace::on())
+        MatchTrace::Write("sfx", {{"name", clipName}, {"pitch", static_cast<double>(pitch)}});
     SfxClipsClass& record = *found->second;
     SoundSource* source = record.mySource.get();
     if (!source)

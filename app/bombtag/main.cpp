@@ -7,6 +7,7 @@
 #include <iostream>
 #include <memory>
 
+#include "AssetValidation.h"
 #include "MatchReport.h"
 #include "Options.h"
 #include "core/Autopilot.h"
@@ -14,11 +15,17 @@
 #include "core/MatchTrace.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/assets/AssetError.h"
+#include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/util/Random.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowError.h"
+#include "platform/window/WindowOptions.h"
 #include "progression/PlayerPreferences.h"
 
 namespace {
@@ -50,6 +57,20 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     app.add_option("--assets", options.assetsRoot, "The assets root, holding Resources/ and Scenes/")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", options.dataDir, "Where preferences and analytics are kept");
+    app.add_option("--trace", options.traceFile, "Write every event of the run as JSON lines to this file");
+    app.add_option("--input", options.inputFile,
+                   "Replay a pointer and key script (JSON lines) as the player");
+    app.add_option("--until", until, "End the run at this game time, in seconds")->check(CLI::PositiveNumber);
+    app.add_option("--record", options.recordFile, "In a window: write the player's own input as a script");
+    std::string windowSize;
+    app.add_option("--window", windowSize, "Window (or headless screen) size WxH, default 540x960");
+    app.add_option("--safe-area", options.safeArea, "Simulate a phone's safe-area insets L,T,R,B in pixels");
+    app.add_option("--screenshot", options.screenshotFile,
+                   "Write the frame at --at seconds as a PNG, then quit");
+    app.add_option("--at", options.screenshotAt, "Game time of the screenshot, in seconds")
+        ->check(CLI::NonNegativeNumber);
+    app.add_flag("--validate-assets", options.validateAssets,
+                 "Check every template the game relies on, then quit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -59,76 +80,193 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         std::cerr << app.help();
         return 2;
     }
-    if (app.count("--seed")) options.seed = seed;
-    if (app.count("--level")) options.level = level;
-    if (until > 0.0) options.until = until;
+    if (!windowSize.empty()) {
+        try {
+            glm::ivec2 size = WindowOptions::ParseSize(windowSize);
+            options.windowWidth = size.x;
+            options.windowHeight = size.y;
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "bombtag: " << e.what() << "\n" << app.help();
+            return 2;
+        }
+    }
+    if (!options.safeArea.empty()) {
+        try {
+            WindowOptions::ParseSafeArea(options.safeArea);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "bombtag: " << e.what() << "\n" << app.help();
+            return 2;
+        }
+    }
+    if (app.count("--seed"))
+        options.seed = seed;
+    if (app.count("--level"))
+        options.level = level;
+    if (until > 0.0)
+        options.until = until;
     return std::nullopt;
 }
 
 // The stores of what the run keeps, in the data folder.
 void OpenStores(Engine& engine, const Options& options, DataFolder& data) {
     auto store = std::make_unique<SqlitePrefsStore>(data);
-    if (options.level) store->SetInt("level", *options.level);
+    if (options.level)
+        store->SetInt("level", *options.level);
     PlayerPreferences::UseStore(std::move(store));
     engine.analytics = std::make_unique<JsonLinesAnalytics>(data);
 }
 
-int RunHeadless(Engine& engine, const Options& options) {
-    std::unique_ptr<Autopilot> autopilot;
+// Mirrors every analytics event into the trace, without its wall-clock stamp so traces replay exactly.
+void TraceAnalytics(Engine& engine) {
+    engine.analytics->observer = [](const AnalyticsEvent& event) {
+        if (!MatchTrace::on())
+            return;
+        if (event.kind == AnalyticsEvent::Kind::LevelStarted) {
+            MatchTrace::Write("analytics", {{"name", std::string("level_started")}, {"level", event.level}});
+        } else {
+            MatchTrace::Write("analytics", {{"name", std::string("level_finished")},
+                                            {"completed", event.completed},
+                                            {"score", static_cast<double>(event.score)},
+                                            {"level", event.level}});
+        }
+    };
+}
+
+// Runs the game until the options say the run is over; returns the exit code.
+int Play(Engine& engine, const Options& options, Window* window) {
+    std::unique_ptr<InputSource> source;
     std::unique_ptr<MatchReport> report;
-    if (options.autoplay) {
-        autopilot = std::make_unique<Autopilot>(engine);
-        engine.input.SetSource(autopilot.get());
-        report = std::make_unique<MatchReport>(engine, std::cout);
+    if (!options.inputFile.empty()) {
+        auto script = std::make_unique<ScriptedInput>();
+        InputScript::Load(options.inputFile, engine.display.renderScale(), *script);
+        source = std::move(script);
+    } else if (options.autoplay) {
+        source = std::make_unique<Autopilot>(engine);
     }
+    if (options.autoplay)
+        report = std::make_unique<MatchReport>(engine, std::cout);
+    engine.input.SetSource(source.get());
+    std::ofstream record;
+    if (window && !options.recordFile.empty()) {
+        record.open(options.recordFile);
+        if (!record)
+            throw std::runtime_error(options.recordFile + ": cannot be written");
+        engine.input.observer = [&](const InputEvent& event) {
+            InputScript::WriteLine(record, engine.clock.time, event, engine.display.renderScale());
+        };
+    }
+
     auto started = std::chrono::steady_clock::now();
+    int frames = 0;
     double matchStart = 0.0;
     int seen = 0;
-    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-        engine.Step(headlessFrame);
-        if (!report) {
-            if (options.frames < 0) break;
-            continue;
+    bool stalled = false;
+    auto over = [&] {
+        if (options.frames >= 0 && frames >= options.frames)
+            return true;
+        if (options.until && engine.clock.time + 1e-6 >= *options.until)
+            return true;
+        if (!options.screenshotFile.empty() && engine.clock.time + 1e-6 >= options.screenshotAt)
+            return true;
+        if (report) {
+            if (report->finished() != seen) {
+                seen = report->finished();
+                matchStart = engine.clock.time;
+            }
+            if (seen >= options.matches)
+                return true;
+            if (engine.clock.time - matchStart > matchTimeLimit)
+                return stalled = true;
         }
-        if (report->finished() != seen) {
-            seen = report->finished();
-            matchStart = engine.clock.time;
+        // Headless with nothing to play and no limit: one frame shows the scene loads.
+        return !window && !report && options.frames < 0 && !options.until && frames > 0;
+    };
+    if (window) {
+        window->Run([&] { return over() || (++frames, false); },
+                    options.screenshotFile.empty() ? 0.0f : headlessFrame);
+        if (!options.screenshotFile.empty())
+            window->SaveScreenshot(options.screenshotFile);
+    } else {
+        while (!over()) {
+            engine.Step(headlessFrame);
+            ++frames;
         }
-        if (seen >= options.matches) break;
-        if (engine.clock.time - matchStart > matchTimeLimit) {
-            std::cerr << "bombtag: match " << seen + 1 << " did not end within " << matchTimeLimit << " s\n";
-            return 1;
-        }
-    }
-    // The last match is counted when it ends; let its result screen settle before leaving.
-    if (report) {
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        report->PrintSummary(wall);
     }
     engine.input.SetSource(nullptr);
+    engine.input.observer = nullptr;
+    if (stalled) {
+        std::cerr << "bombtag: match " << seen + 1 << " did not end within " << matchTimeLimit
+                  << " s of game time\n";
+        return 1;
+    }
+    if (report)
+        report->PrintSummary(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return 0;
+}
+
+int Run(const Options& options) {
+    DataFolder data(options.dataDir.empty() ? DataFolder::DefaultLocation()
+                                            : std::filesystem::path(options.dataDir));
+    Engine engine(options.assetsRoot);
+    engine.display.SetDeviceSize(options.windowWidth, options.windowHeight);
+    WindowOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    if (!options.safeArea.empty()) {
+        windowOptions.safeAreaInsets = WindowOptions::ParseSafeArea(options.safeArea);
+        auto [left, top, right, bottom] = windowOptions.safeAreaInsets;
+        engine.display.SetSafeAreaInsets(left, top, right, bottom);
+    }
+    OpenStores(engine, options, data);
+    std::ofstream trace;
+    if (!options.traceFile.empty()) {
+        trace.open(options.traceFile);
+        if (!trace)
+            throw std::runtime_error(options.traceFile + ": cannot be written");
+        MatchTrace::Open(&trace, &engine.clock);
+    }
+    TraceAnalytics(engine);
+
+    std::unique_ptr<Window> window;
+    if (!options.headless) {
+        try {
+            window = std::make_unique<Window>(engine, windowOptions);
+        } catch (const WindowError& e) {
+            std::cerr << "bombtag: " << e.what()
+                      << "\nbombtag: no window could be opened; run with --headless\n";
+            return 1;
+        }
+        engine.audio = OpenAlAudioDevice::OpenDefault();
+    }
+    LoadMainScene(engine);
+    int code = Play(engine, options, window.get());
+    MatchTrace::Open(nullptr, nullptr);
+    return code;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    if (auto exitCode = Parse(argc, argv, options)) return *exitCode;
-    if (!options.headless) {
-        std::cerr << "bombtag: no window backend in this build; run with --headless\n";
-        return 1;
+    if (auto exitCode = Parse(argc, argv, options))
+        return *exitCode;
+    if (options.headless && !options.screenshotFile.empty()) {
+        std::cerr << "bombtag: --screenshot renders in a window; leave out --headless (use xvfb-run without "
+                     "a display)\n";
+        return 2;
     }
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
     Random::Shared().Seed(seed);
     try {
-        DataFolder data(options.dataDir.empty() ? DataFolder::DefaultLocation() : std::filesystem::path(options.dataDir));
-        Engine engine(options.assetsRoot);
-        OpenStores(engine, options, data);
-        LoadMainScene(engine);
-        return RunHeadless(engine, options);
+        if (options.validateAssets)
+            return ValidateAssets(options.assetsRoot, std::cout);
+        return Run(options);
     } catch (const DataFolderError& e) {
         std::cerr << "bombtag: " << e.what() << "\n";
     } catch (const AssetError& e) {
+        std::cerr << "bombtag: " << e.what() << "\n";
+    } catch (const InputScript::Error& e) {
         std::cerr << "bombtag: " << e.what() << "\n";
     } catch (const std::exception& e) {
         std::cerr << "bombtag: " << e.what() << "\n";

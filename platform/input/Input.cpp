@@ -9,6 +9,8 @@ void Input::Sample(double time) {
     _pointer.wentUp = false;
     _keys.fill(false);
     for (const InputEvent& event : _queue) {
+        if (observer)
+            observer(event);
         switch (event.kind) {
             case InputEvent::Kind::PointerDown:
                 _pointer.wentDown = true;
@@ -23,7 +25,8 @@ void Input::Sample(double time) {
                 // whoever watched the press wants to hear the end of it.
                 _pointer.wentUp = true;
                 _pointer.held = false;
-                _pointer.position = event.position;
+                if (event.hasPosition)
+                    _pointer.position = event.position;
                 break;
             case InputEvent::Kind::KeyDown:
                 _keys[static_cast<int>(event.key)] = true;

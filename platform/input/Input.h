@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/input/InputEvent.h"
@@ -28,6 +29,9 @@ public:
     void Sample(double time);
     // Forgets the queue and releases a held pointer without a release event (the window lost focus).
     void Reset();
+
+    // Hears every event as it is applied (a recording of the player's input); empty for none.
+    std::function<void(const InputEvent&)> observer;
 
 private:
     std::vector<InputEvent> _queue;

@@ -12,6 +12,7 @@ struct InputEvent {
     Kind kind = Kind::PointerMove;
     glm::vec2 position{0.0f};
     Key key = Key::H;
+    bool hasPosition = true;  // false: a release where the pointer already is
 
     static InputEvent PointerDown(glm::vec2 at) { return {Kind::PointerDown, at, Key::H}; }
     static InputEvent PointerMove(glm::vec2 at) { return {Kind::PointerMove, at, Key::H}; }

@@ -1,0 +1,178 @@
+#include "AssetValidation.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameComponents.h"
+#include "platform/assets/AssetError.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Engine.h"
+
+namespace {
+using Spec = Template::ObjectSpec;
+
+class Checker {
+public:
+    Checker(Engine& engine, std::ostream& out) : _engine(engine), _out(out) {}
+
+    // The template at `path` (under Resources), or null after reporting why it cannot be used.
+    std::shared_ptr<Template> Load(const std::string& path) {
+        try {
+            auto loaded = _engine.assets.Load<Template>(path);
+            if (!loaded)
+                Problem(path + ".json: missing");
+            return loaded;
+        } catch (const AssetError& e) {
+            Problem(e.what());
+        }
+        return nullptr;
+    }
+    void LoadScene() {
+        try {
+            _engine.assets.LoadScene("Main");
+        } catch (const AssetError& e) {
+            Problem(e.what());
+        }
+    }
+
+    void Character(const Template& t, int index, const std::string& file, bool player) {
+        const auto& objects = t.objects();
+        const Spec& spec = objects[index];
+        std::string where = file + ": object \"" + PathOf(t, index) + "\"";
+        auto needs = [&](const char* type) {
+            if (!Has(spec, type))
+                Problem(where + ": needs a " + type + " component");
+        };
+        for (const char* type : {"RigidBody", "CharAnimator", "CharCollecter", "AnimationEventController"})
+            needs(type);
+        needs(player ? "CharMovement" : "Bot");
+        if (!player)
+            needs("NavAgent");
+        int rigRoot = spec.parent;
+        if (rigRoot < 0 || (!player && objects[rigRoot].parent < 0)) {
+            Problem(where + ": must sit under a rig root of its own");
+            return;
+        }
+        if (Count(t, rigRoot, [](const Spec& s) { return s.tag == "BombPlace"; }) == 0)
+            Problem(file + ": object \"" + PathOf(t, rigRoot) +
+                    "\": no \"BombPlace\" under the character rig");
+        if (Count(t, rigRoot, [](const Spec& s) { return Has(s, "Bot") || Has(s, "CharMovement"); }) != 1)
+            Problem(file + ": object \"" + PathOf(t, rigRoot) +
+                    "\": a rig root must hold exactly one character");
+        if (FirstChild(t, index) < 0)
+            Problem(where + ": has no child for the camera to follow");
+    }
+
+    void Player(const std::string& path) {
+        auto t = Load(path);
+        if (!t)
+            return;
+        const auto& objects = t->objects();
+        int dummy = -1;
+        for (int i = 0; i < static_cast<int>(objects.size()); ++i) {
+            if (objects[i].parent == 0 && objects[i].name == "RagdollDummy")
+                dummy = i;
+        }
+        if (dummy < 0) {
+            Problem(path + ".json: the root has no child \"RagdollDummy\"");
+            return;
+        }
+        if (objects[dummy].tag != "Player")
+            Problem(path + ".json: \"RagdollDummy\" must be tagged \"Player\"");
+        Character(*t, dummy, path + ".json", true);
+    }
+
+    void Level(const std::string& path) {
+        auto t = Load(path);
+        if (!t)
+            return;
+        std::string file = path + ".json";
+        const auto& objects = t->objects();
+        int navMeshes = 0;
+        for (int i = 0; i < static_cast<int>(objects.size()); ++i) {
+            const Spec& spec = objects[i];
+            if (spec.tag == "NavMesh") {
+                ++navMeshes;
+                if (!Has(spec, "NavSurface"))
+                    Problem(file + ": object \"" + PathOf(*t, i) + "\": needs a NavSurface");
+            }
+            if (spec.tag == "Bot")
+                Character(*t, i, file, false);
+        }
+        if (navMeshes != 1)
+            Problem(file + ": needs exactly one object tagged \"NavMesh\", found " +
+                    std::to_string(navMeshes));
+    }
+
+    void Needs(const std::string& path, const char* type) {
+        auto t = Load(path);
+        if (t && !Has(t->objects().front(), type))
+            Problem(path + ".json: the root needs a " + type + " component");
+    }
+
+    int problems() const { return _problems; }
+
+private:
+    static bool Has(const Spec& spec, std::string_view type) {
+        for (const auto& component : spec.components) {
+            if (component.type->name == type)
+                return true;
+        }
+        return false;
+    }
+    static int FirstChild(const Template& t, int index) {
+        for (int i = index + 1; i < static_cast<int>(t.objects().size()); ++i) {
+            if (t.objects()[i].parent == index)
+                return i;
+        }
+        return -1;
+    }
+    static bool Below(const Template& t, int index, int ancestor) {
+        for (int i = t.objects()[index].parent; i >= 0; i = t.objects()[i].parent) {
+            if (i == ancestor)
+                return true;
+        }
+        return false;
+    }
+    static int Count(const Template& t, int root, const std::function<bool(const Spec&)>& match) {
+        int found = 0;
+        for (int i = root + 1; i < static_cast<int>(t.objects().size()); ++i) {
+            if (Below(t, i, root) && match(t.objects()[i]))
+                ++found;
+        }
+        return found;
+    }
+    static std::string PathOf(const Template& t, int index) {
+        std::string path = t.objects()[index].name;
+        for (int i = t.objects()[index].parent; i >= 0; i = t.objects()[i].parent)
+            path = t.objects()[i].name + "/" + path;
+        return path;
+    }
+    void Problem(const std::string& text) {
+        _out << text << "\n";
+        ++_problems;
+    }
+
+    Engine& _engine;
+    std::ostream& _out;
+    int _problems = 0;
+};
+}  // namespace
+
+int ValidateAssets(const std::filesystem::path& assetsRoot, std::ostream& out) {
+    Engine engine(assetsRoot);
+    RegisterGameComponents(engine.registry);
+    Checker check(engine, out);
+    check.LoadScene();
+    check.Player("Prefabs/Player/Player");
+    check.Needs("Prefabs/Entities/Bomb", "Bomb");
+    check.Needs("Prefabs/Player/BombZone", "BombZoneController");
+    check.Needs("Prefabs/Player/fPrefab", "FeetFadeOut");
+    check.Needs("Prefabs/Player/Hit", "ParticleEffect");
+    for (int level = 1; level <= 5; ++level)
+        check.Level("Prefabs/Levels/Level" + std::to_string(level));
+    if (check.problems() == 0)
+        out << "assets: all templates load and have the layout the game expects\n";
+    return check.problems() == 0 ? 0 : 1;
+}

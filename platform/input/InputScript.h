@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/input/InputEvent.h"
+
+class ScriptedInput;
+
+// A script or a recording of pointer and key input, one JSON object per line in time order:
+//   {"t":0.8,"pointer":"down","x":270,"y":480}   {"t":0.9,"pointer":"move","x":300,"y":400}
+//   {"t":2.5,"pointer":"up"}                      {"t":5.0,"key":"H"}
+// `t` is scaled game time in seconds; positions are screen pixels with the origin at the bottom-left. A
+// pointer up without a position releases where the pointer is.
+class InputScript {
+public:
+    // A line that is not one of the forms above: the message names the file and the line.
+    class Error : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Reads `file` into `input`, scaling screen pixels by `pixelScale` into render pixels.
+    static void Load(const std::filesystem::path& file, float pixelScale, ScriptedInput& input);
+    // Writes one event as a line at game time `time`, render pixels divided by `pixelScale`.
+    static void WriteLine(std::ostream& out, double time, const InputEvent& event, float pixelScale);
+};

@@ -99,7 +99,7 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
     // Carrying: run at the nearest rival that can be reached.
     if (gameplay.bombCarrier == &player) {
         float best = std::numeric_limits<float>::max();
-        glm::vec3 bestTowards;
+        glm::vec3 bestTowards(0.0f);
         for (const Ref<Bot>& bot : gameplay.botsInPlay()) {
             if (!bot || bot->isDead) continue;
             if (PathStart(from, bot->transform().position(), towards, length) && length < best) {

@@ -178,7 +178,9 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, glm:
         value = amountToAdd;
     }
     int whole = static_cast<int>(value);
-    label->text = whole < 0 ? std::to_string(whole) : "+" + std::to_string(whole);
+    std::string shown = std::to_string(whole);
+    if (whole >= 0) shown.insert(shown.begin(), '+');
+    label->text = shown;
 }
 
 void GUIManager::FloatingTextComplete() {

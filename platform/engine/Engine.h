@@ -14,7 +14,8 @@
 #include "platform/ui/UiSystem.h"
 
 // The engine: clock, assets, routines and the scene, and the frame loop that drives them. One frame:
-//   1. sample input;  2. pending first-frame steps, in creation order;
+//   1. sample input, then lay the interface out and deliver button clicks;
+//   2. pending first-frame steps, in creation order;
 //   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;
 //   4. per-frame steps, in creation order;  5. due routines, then tweens;
 //   6. end-of-frame destruction;  7. render (headless, the null renderer draws nothing).

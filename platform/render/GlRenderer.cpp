@@ -222,7 +222,7 @@ void GlRenderer::Render(Engine& engine) {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawMeshes(_frame.transparentMeshes, settings, true);
-        DrawLayer(_frame.world, _frame.projection * _frame.view, settings);
+        DrawLayer(_frame.world, _frame.projection * _frame.view, settings, true);
     }
     // the interface: screen pixels, over everything
     glDisable(GL_DEPTH_TEST);
@@ -233,9 +233,7 @@ void GlRenderer::Render(Engine& engine) {
     screen[1][1] = 2.0f / static_cast<float>(_targetHeight);
     screen[3][0] = -1.0f;
     screen[3][1] = -1.0f;
-    RenderSettings noFog;
-    noFog.fog = false;
-    DrawLayer(_frame.canvas, screen, noFog);
+    DrawLayer(_frame.canvas, screen, settings, false);
     glDepthMask(GL_TRUE);
 
     _meshes->Prune();
@@ -304,7 +302,7 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
 }
 
 void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjection,
-                           const RenderSettings& settings) {
+                           const RenderSettings& settings, bool fogged) {
     if (layer.batches.empty())
         return;
     _quadProgram->Use();
@@ -340,7 +338,7 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs ? 1 : 0);
-        _quadProgram->Set("uFog", batch.fog && settings.fog ? 1 : 0);
+        _quadProgram->Set("uFog", fogged && batch.fog && settings.fog ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.firstIndex) * 4));
     }

@@ -188,6 +188,30 @@ void BM_WindowFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowFrame)->UseManualTime()->Iterations(600)->Unit(benchmark::kMillisecond);
 
+// From opening the window (context, shaders) to the first frame of the scene shown.
+void BM_WindowOpenToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        Engine engine(AssetsRoot());
+        WindowOptions options;
+        options.pauseInBackground = false;
+        std::unique_ptr<Window> window;
+        try {
+            window = std::make_unique<Window>(engine, options);
+        } catch (const WindowError& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
+        engine.display.SetResolution(480, 853, false, 60);
+        BuildMatchScene(engine);
+        window->PumpEvents();
+        engine.Step(1.0f / 60);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_WindowOpenToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // The CPU share of a frame without any GPU: gathering meshes, sprites, particles and the interface.
 void BM_GatherFrame(benchmark::State& state) {
     Engine engine(AssetsRoot());

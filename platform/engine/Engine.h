@@ -18,8 +18,9 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/UiSystem.h"
 
-// The engine: clock, assets, routines, tweens and the scene, and the frame loop that drives them. One frame:
-//   1. sample input;  2. pending first-frame steps, in creation order;
+// The engine: clock, assets, routines, tweens, physics and the scene, and the frame loop that drives them. One frame:
+//   1. sample input, then lay the interface out and deliver button clicks;
+//   2. pending first-frame steps, in creation order;
 //   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;
 //   4. per-frame steps, in creation order;  5. due routines, then tweens, then the audio device's clock;
 //   6. end-of-frame destruction;  7. render (headless, the null renderer draws nothing).

@@ -69,6 +69,7 @@ void DrawList::GatherWorld(Engine& engine, GlyphAtlas& atlas) {
     cameraRight = eye.right();
     cameraUp = eye.up();
     glm::vec3 forward = eye.forward();
+    cameraForward = forward;
     auto depthOf = [&](glm::vec3 p) { return glm::dot(p - cameraPosition, forward); };
     float tanHalf = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
     float pixelsPerUnitAtDepth1 = static_cast<float>(height) / (2.0f * tanHalf);

@@ -33,6 +33,7 @@ public:
     glm::vec3 cameraPosition{0.0f};
     glm::vec3 cameraRight{1.0f, 0.0f, 0.0f};
     glm::vec3 cameraUp{0.0f, 1.0f, 0.0f};
+    glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     std::vector<MeshDraw> opaqueMeshes;
     std::vector<MeshDraw> transparentMeshes;  // farthest first
     DrawLayer world;

@@ -15,40 +15,45 @@
 #include "platform/render/RenderSettings.h"
 
 namespace {
+// Light and fog depth are worked out per vertex: the software renderer we must run well on pays for
+// every instruction per pixel, and our low, flat-shaded shapes look the same either way.
 const char* meshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uCamera;
+uniform vec3 uCameraForward;
+uniform vec3 uToLight;
+out float vDiffuseFront;
+out float vDiffuseBack;
+out float vDepth;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vec3 n = normalize(uNormalMatrix * aNormal);
+    vDiffuseFront = max(dot(n, uToLight), 0.0);
+    vDiffuseBack = max(-dot(n, uToLight), 0.0);
+    vDepth = dot(world.xyz - uCamera, uCameraForward);
     gl_Position = uViewProjection * world;
 })";
 
 const char* meshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
+in float vDiffuseFront;
+in float vDiffuseBack;
+in float vDepth;
 uniform vec4 uColor;
 uniform vec3 uShadeColor;
 uniform int uMode;
-uniform vec3 uToLight;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform vec3 uCamera;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    // surfaces seen from behind (an open plane from below) are lit from the side we see
-    if (dot(n, uCamera - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0);
+    // the back of a two-sided surface is lit as if its normal faced the other way
+    float diffuse = gl_FrontFacing ? vDiffuseFront : vDiffuseBack;
     vec3 color;
     if (uMode == 1) {
         color = uColor.rgb;
@@ -58,8 +63,7 @@ void main() {
         color = uColor.rgb * (uAmbient + uSunColor * diffuse);
     }
     if (uFog == 1) {
-        float d = length(vWorld - uCamera);
-        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         color = mix(uFogColor, color, f);
     }
     outColor = vec4(color, uColor.a);
@@ -70,7 +74,7 @@ out vec2 vNdc;
 void main() {
     vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
     vNdc = corners[gl_VertexID];
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    gl_Position = vec4(vNdc, 1.0, 1.0);
 })";
 
 const char* skyFragment = R"(#version 330 core
@@ -92,24 +96,25 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec3 uCamera;
+uniform vec3 uCameraForward;
+out float vDepth;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-    vWorld = aPosition;
+    vDepth = dot(aPosition - uCamera, uCameraForward);
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 })";
 
 const char* quadFragment = R"(#version 330 core
-in vec3 vWorld;
+in float vDepth;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uCoverage;
 uniform int uFog;
-uniform vec3 uCamera;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
@@ -118,8 +123,7 @@ void main() {
     if (uCoverage == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
     vec4 color = vColor * texel;
     if (uFog == 1) {
-        float d = length(vWorld - uCamera);
-        float f = clamp((uFogRange.y - d) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+        float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
         color.rgb = mix(uFogColor, color.rgb, f);
     }
     outColor = color;
@@ -199,6 +203,9 @@ void GlRenderer::Render(Engine& engine) {
     glViewport(0, 0, _targetWidth, _targetHeight);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+    // our triangles wind clockwise seen from outside, which is clockwise on the screen
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
     Color clear = settings.fogColor;
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -206,15 +213,16 @@ void GlRenderer::Render(Engine& engine) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     if (_frame.hasCamera) {
-        DrawSky(settings);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         DrawMeshes(_frame.opaqueMeshes, settings, false);
+        // the sky sits on the far plane, so it is shaded only where no solid surface covers it
+        DrawSky(settings);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawMeshes(_frame.transparentMeshes, settings, true);
-        DrawLayer(_frame.world, _frame.projection * _frame.view, settings);
+        DrawLayer(_frame.world, _frame.projection * _frame.view, settings, true);
     }
     // the interface: screen pixels, over everything
     glDisable(GL_DEPTH_TEST);
@@ -225,9 +233,7 @@ void GlRenderer::Render(Engine& engine) {
     screen[1][1] = 2.0f / static_cast<float>(_targetHeight);
     screen[3][0] = -1.0f;
     screen[3][1] = -1.0f;
-    RenderSettings noFog;
-    noFog.fog = false;
-    DrawLayer(_frame.canvas, screen, noFog);
+    DrawLayer(_frame.canvas, screen, settings, false);
     glDepthMask(GL_TRUE);
 
     _meshes->Prune();
@@ -238,8 +244,7 @@ void GlRenderer::Render(Engine& engine) {
 void GlRenderer::DrawSky(const RenderSettings& settings) {
     if (!settings.skybox)
         return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
     _skyProgram->Use();
     _skyProgram->Set("uInverseViewProjection", glm::inverse(_frame.projection * _frame.view));
     _skyProgram->Set("uCamera", _frame.cameraPosition);
@@ -259,6 +264,7 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
     _meshProgram->Set("uSunColor", Rgb(settings.sunColor));
     _meshProgram->Set("uAmbient", Rgb(settings.ambientLight));
     _meshProgram->Set("uCamera", _frame.cameraPosition);
+    _meshProgram->Set("uCameraForward", _frame.cameraForward);
     _meshProgram->Set("uFog", settings.fog ? 1 : 0);
     _meshProgram->Set("uFogColor", Rgb(settings.fogColor));
     _meshProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
@@ -272,6 +278,11 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
             // a mesh with any blended submesh is drawn whole in the blended pass
             if (!blended && material.IsTransparent())
                 continue;
+            // back faces are skipped unless the material asks for both sides
+            if (material.GetFloat("_Cull", 2.0f) == 0.0f)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
             Color base = material.color();
             int mode = material.shader == "Unlit" ? 1 : material.shader == "Toon" ? 2 : 0;
             _meshProgram->Set("uColor", glm::vec4(base.r, base.g, base.b, base.a));
@@ -287,16 +298,18 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
         }
     }
     glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
 }
 
 void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjection,
-                           const RenderSettings& settings) {
+                           const RenderSettings& settings, bool fogged) {
     if (layer.batches.empty())
         return;
     _quadProgram->Use();
     _quadProgram->Set("uViewProjection", viewProjection);
     _quadProgram->Set("uTexture", 0);
     _quadProgram->Set("uCamera", _frame.cameraPosition);
+    _quadProgram->Set("uCameraForward", _frame.cameraForward);
     _quadProgram->Set("uFogColor", Rgb(settings.fogColor));
     _quadProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
     glBindVertexArray(_streamVertexArray);
@@ -325,7 +338,7 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs ? 1 : 0);
-        _quadProgram->Set("uFog", batch.fog && settings.fog ? 1 : 0);
+        _quadProgram->Set("uFog", fogged && batch.fog && settings.fog ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.firstIndex) * 4));
     }

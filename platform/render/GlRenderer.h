@@ -34,7 +34,8 @@ private:
     void EnsureTarget(int width, int height);
     void DrawSky(const RenderSettings& settings);
     void DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSettings& settings, bool blended);
-    void DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjection, const RenderSettings& settings);
+    void DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjection, const RenderSettings& settings,
+                   bool fogged);
     void Present();
 
     std::function<glm::ivec2()> _windowSize;

@@ -18,7 +18,8 @@ class AssetStore;
 //   "Toon"         two tones: "_Color" where the light falls, "_ColorDimCurve" where it does not;
 //   "Transparent"  lit like "Lit", blended by the colour's alpha and drawn after opaque surfaces;
 //   "Sky"          the sky's vertical gradient from "_Color1" (bottom) to "_Color2" (top).
-// Any other material whose "_Color" has an alpha below 1 is blended too.
+// Any other material whose "_Color" has an alpha below 1 is blended too. Meshes show the side their
+// triangles wind clockwise on (as the primitives do, seen from outside); "_Cull": 0 shows both sides.
 struct Material {
     static constexpr const char* extension = ".mat.json";
     static std::shared_ptr<Material> LoadFile(const std::filesystem::path& file, const std::string& path,

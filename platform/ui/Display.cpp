@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+namespace {
+// The largest side an off-screen target may have; a wish beyond it is held to it.
+constexpr int largestSide = 8192;
+}  // namespace
+
 Display::Display() {
     Refresh();
 }
@@ -24,8 +29,8 @@ ScreenOrientation Display::orientation() const {
 }
 
 void Display::SetResolution(int width, int height, bool fullScreen, int) {
-    _requestedWidth = std::max(1, width);
-    _requestedHeight = std::max(1, height);
+    _requestedWidth = std::clamp(width, 1, largestSide);
+    _requestedHeight = std::clamp(height, 1, largestSide);
     _requestedAspect = static_cast<float>(_deviceHeight) / static_cast<float>(_deviceWidth);
     _fullScreenRequested = fullScreen;
     Refresh();
@@ -46,8 +51,8 @@ void Display::SetSafeAreaInsets(float left, float top, float right, float bottom
 
 void Display::Refresh() {
     if (_requestedWidth == 0) {
-        _width = _deviceWidth;
-        _height = _deviceHeight;
+        _width = std::min(_deviceWidth, largestSide);
+        _height = std::min(_deviceHeight, largestSide);
         return;
     }
     _width = _requestedWidth;
@@ -57,5 +62,5 @@ void Display::Refresh() {
     if (aspect == _requestedAspect)
         _height = _requestedHeight;
     else
-        _height = std::max(1, static_cast<int>(aspect * static_cast<float>(_requestedWidth)));
+        _height = std::clamp(static_cast<int>(aspect * static_cast<float>(_requestedWidth)), 1, largestSide);
 }

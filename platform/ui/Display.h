@@ -24,8 +24,9 @@ public:
     bool isMobilePlatform() const { return false; }
 
     // Draws the game at `width` pixels across; the height the caller computed is used as long as the
-    // device keeps its aspect ratio, and follows the new ratio when the device screen is resized.
-    // The full-screen wish is kept for the window to read; the refresh rate is not used.
+    // device keeps its aspect ratio, and follows the new ratio when the device screen is resized. Sides
+    // are held between 1 and 8192 pixels. The full-screen wish is kept for the window to read; the
+    // refresh rate is not used.
     void SetResolution(int width, int height, bool fullScreen, int refreshRate);
     bool fullScreenRequested() const { return _fullScreenRequested; }
     bool vSyncEnabled() const { return _vSync; }

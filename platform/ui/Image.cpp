@@ -5,7 +5,7 @@
 void Image::Describe(FieldTable<Image>& t) {
     DescribeGraphic(t);
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillAmount", &Image::fillAmount)

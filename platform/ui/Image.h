@@ -34,8 +34,8 @@ struct FieldCodec<FillMethod> {
 // A sprite (or a plain colour without one) drawn in its element's rectangle, tinted by its colour.
 class Image : public Graphic {
 public:
-    std::shared_ptr<Sprite> sprite;  // none: a plain rectangle of the colour
-    ImageType type = ImageType::Simple;
+    std::shared_ptr<Sprite> sprite;      // none: a plain rectangle of the colour
+    ImageType type = ImageType::Simple;  // "imageType" in templates, where "type" names the component
     FillMethod fillMethod = FillMethod::Horizontal;
     // Where a fill starts: horizontal 0 left, 1 right; vertical 0 bottom, 1 top; radial 0 bottom,
     // 1 right, 2 top, 3 left.

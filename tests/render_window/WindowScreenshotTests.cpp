@@ -12,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/ui/Canvas.h"
@@ -100,6 +101,15 @@ void BuildScene(Engine& engine) {
     text.text = "<size=64>3</size> Players Left";
     text.fontSize = 40.0f;
     text.alignment = TextAnchor::MiddleCenter;
+
+    // the bomb pointer's arrow, 128 pixels square with its lower-left corner at (20, 200)
+    SceneObject& arrow = engine.scene.CreateObject("Arrow", &canvasObject.transform);
+    auto& arrowRect = arrow.Add<UiRect>();
+    arrowRect.anchorMin = arrowRect.anchorMax = {0.0f, 0.0f};
+    arrowRect.pivot = {0.0f, 0.0f};
+    arrowRect.sizeDelta = {128.0f, 128.0f};
+    arrowRect.SetAnchoredPosition({20.0f, 200.0f});
+    arrow.Add<Image>().sprite = engine.assets.Load<Sprite>("Canvas/arrow");
 }
 
 int DistinctColors(const FrameImage& image) {
@@ -164,4 +174,22 @@ TEST_F(WindowScreenshot, RenderedTestSceneIsNotBlankAndKeepsItsLayers) {
     }
     EXPECT_GT(bright, 200) << "no label glyphs in the panel";
     EXPECT_LT(PixelAt(shot, 5, 5).b, sky.b) << "the panel should dim the sky behind it";
+    // the arrow points up: its wide head is in the upper half of its square, its narrow shaft below
+    int top = 853 - 200 - 128;
+    Color head = PixelAt(shot, 20 + 32, top + 56);
+    Color beside = PixelAt(shot, 20 + 32, top + 128 - 56);
+    EXPECT_GT(head.r, 0.8f);
+    EXPECT_LT(head.g, 0.4f);
+    EXPECT_LT(beside.r - beside.g, 0.3f) << "below the head, beside the shaft, the scene shows through";
+}
+
+TEST_F(WindowScreenshot, RunStepsWholeFramesUntilItIsDone) {
+    WindowOptions options;
+    options.pauseInBackground = false;
+    Window window(engine, options);
+    window.Run([&] { return engine.clock.frameCount >= 30; }, 1.0f / 60.0f);
+    EXPECT_EQ(engine.clock.frameCount, 30);
+    EXPECT_NEAR(engine.clock.time, 0.5, 1e-4);
+    EXPECT_FALSE(window.quitRequested());
+    EXPECT_FALSE(window.renderer().LastFrame().empty());
 }

@@ -81,7 +81,8 @@ protected:
 TEST_F(MeshRendererTest, TemplatesNameShapesAndMaterialsAndBadOnesAreNamed) {
     files.Write("Materials/Red.mat.json", R"({"colors": {"_Color": "#FF0000"}})");
     auto prefab = Template::Parse(
-        R"({"name": "box", "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["Materials/Red"]}]})",
+        R"({"name": "box",
+            "components": [{"type": "MeshRenderer", "mesh": "Sphere", "materials": ["Materials/Red"]}]})",
         "T.json", engine.assets);
     SceneObject& box = engine.scene.Spawn(*prefab, glm::vec3(0), glm::quat(1, 0, 0, 0));
     auto* renderer = box.Get<MeshRenderer>();

@@ -119,6 +119,10 @@ TEST(Display, ResolutionFollowsTheDevicesAspectAtTheGivenWidth) {
     EXPECT_EQ(display.width(), 480);
     EXPECT_EQ(display.height(), 270);
     EXPECT_EQ(display.orientation(), ScreenOrientation::LandscapeLeft);
+    display.SetDeviceSize(64, 16384);  // a sliver of a window must not ask for a giant target
+    EXPECT_EQ(display.height(), 8192);
+    display.SetResolution(-5, 0, false, 60);
+    EXPECT_EQ(display.width(), 1);
 }
 
 TEST(Display, SafeAreaIsTheScreenLessTheInsetsInGamePixels) {

@@ -2,6 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowError.h"
 #include "platform/window/WindowOptions.h"
 
 using ::testing::HasSubstr;
@@ -26,4 +32,18 @@ TEST(WindowOptions, ReadsFourSafeAreaInsets) {
     for (const char* bad : {"0,44,0", "0,44,0,34,1", "0,-4,0,0", "a,b,c,d", "0,,0,0", "", "0,44,0,34,"}) {
         EXPECT_THROW(WindowOptions::ParseSafeArea(bad), std::invalid_argument) << bad;
     }
+}
+
+TEST(Window, WithoutOpenGlTheWindowSaysWhyItCannotOpen) {
+    // SDL's dummy video driver has no OpenGL, as a machine without a display has no window
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Engine engine(BOMBTAG_TEST_ASSETS);
+    try {
+        Window window(engine, WindowOptions{});
+        ADD_FAILURE() << "a window opened without OpenGL";
+    } catch (const WindowError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("cannot open a window"));
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+    EXPECT_NE(dynamic_cast<NullRenderer*>(engine.renderer.get()), nullptr) << "the headless renderer stays";
 }

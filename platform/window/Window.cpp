@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include <string_view>
+
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/window/WindowError.h"
@@ -14,6 +16,13 @@
 Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine), _options(options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw WindowError(std::string("cannot open a window: ") + SDL_GetError());
+    // Without a display SDL falls back to drawing off-screen, where nobody would see the game; that is
+    // only wanted when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "offscreen" && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw WindowError("cannot open a window: there is no display");
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

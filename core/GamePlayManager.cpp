@@ -31,6 +31,16 @@ constexpr PrefabRow prefabTable[] = {
     {"BombZone", "Prefabs/Player/BombZone"}, {"fPrefab", "Prefabs/Player/fPrefab"},
     {"bomb", "Prefabs/Entities/Bomb"},
 };
+
+// The template at `path`. The loader's own message for a missing one names no file, and whoever fixes
+// the assets needs to know which one the game looked for.
+std::shared_ptr<Template> LoadTemplate(AssetStore& assets, const std::string& path) {
+    try {
+        return ResourceLoader::LoadPrefab(assets, path);
+    } catch (const FileNotFoundError& e) {
+        throw FileNotFoundError(path + ".json: " + e.what());
+    }
+}
 }  // namespace
 
 void GamePlayManager::SetState(SceneState state) {
@@ -64,7 +74,7 @@ void GamePlayManager::OnFirstFrame() {
 
 void GamePlayManager::LoadResources() {
     for (const auto& row : prefabTable)
-        prefabs[row.key] = ResourceLoader::LoadPrefab(engine().assets, row.path);
+        prefabs[row.key] = LoadTemplate(engine().assets, row.path);
 }
 
 SceneObject& GamePlayManager::RequireChild(SceneObject& parent, const char* childName,
@@ -103,8 +113,7 @@ void GamePlayManager::SetupGame(int level) {
 
     // The level and its navigation surface.
     const std::string levelPath = "Prefabs/Levels/Level" + std::to_string(level);
-    _world = scene().Spawn(*ResourceLoader::LoadPrefab(engine().assets, levelPath), glm::vec3(0.0f),
-                           glm::quat(1, 0, 0, 0));
+    _world = scene().Spawn(*LoadTemplate(engine().assets, levelPath), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     SceneObject* navObject = scene().FindTagged("NavMesh");
     navMesh = navObject ? navObject->Get<NavSurface>() : nullptr;
     if (!navMesh)

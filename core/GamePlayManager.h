@@ -76,6 +76,9 @@ public:
     std::string CharacterName(const SceneObject& character) const;
 
 private:
+    // Tests read the match's private state, and set the multiplier, through this.
+    friend struct GamePlayManagerProbe;
+
     void StartBombCirculation(int duration, bool shouldStonePlayers);
     Routine CirculateBomb(int bombTargetIndex, float curTime, int totalTime, int lastSecond,
                           float lastWaitTime);

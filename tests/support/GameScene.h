@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@
 #include "ui/UISafeArea.h"
 
 // The real main scene, headless: an in-memory preference store (optionally at a given level), the
-// recording audio device and pointer input pushed by the test. Frames are 1/60 s unless told otherwise.
+// recording audio device and pointer input pushed by the test. The assets are the build's unless a test
+// brings a folder of its own. Frames are 1/60 s unless told otherwise.
 // Every trace event is kept in `events` (name and the event's text fields) so a test can read what
 // happened and when.
 class GameScene {
@@ -38,7 +40,9 @@ public:
         }
     };
 
-    explicit GameScene(int storedLevel = 1, std::uint64_t seed = 1) : engine(BOMBTAG_TEST_ASSETS) {
+    explicit GameScene(int storedLevel = 1, std::uint64_t seed = 1,
+                       const std::filesystem::path& assetsRoot = BOMBTAG_TEST_ASSETS)
+        : engine(assetsRoot) {
         Random::Shared().Seed(seed);
         PlayerPreferences::ResetForTests();
         auto store = std::make_unique<MemoryPrefsStore>();

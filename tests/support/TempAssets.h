@@ -5,7 +5,8 @@
 #include <random>
 #include <string>
 
-// A throwaway assets root (Resources/ and Scenes/) for tests that need files of their own.
+// A throwaway assets root (Resources/ and Scenes/) for tests that need files of their own, either empty or
+// a copy of an existing root that the test then changes file by file.
 class TempAssets {
 public:
     TempAssets() {
@@ -14,7 +15,15 @@ public:
         std::filesystem::create_directories(root / "Resources");
         std::filesystem::create_directories(root / "Scenes");
     }
+    // A copy of every file under `original`.
+    explicit TempAssets(const std::filesystem::path& original) : TempAssets() {
+        std::filesystem::copy(
+            original, root,
+            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
     ~TempAssets() { std::filesystem::remove_all(root); }
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
 
     // Writes `text` to Resources/<relative>.
     void Write(const std::string& relative, const std::string& text) const {
@@ -22,6 +31,8 @@ public:
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
+    // Deletes Resources/<relative>.
+    void Remove(const std::string& relative) const { std::filesystem::remove(root / "Resources" / relative); }
 
     std::filesystem::path root;
 };

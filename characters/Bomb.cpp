@@ -135,26 +135,30 @@ void Bomb::Explode() {
         0.1f);
 
     glm::vec3 center = transform().position();
-    std::vector<std::string> victims;
-    std::vector<const SceneObject*> handled;
+    std::vector<SceneObject*> hitList;
     unsigned wallMask = Layers::Mask({"Wall"});
     for (Collider* hit : engine().physics.CollidersInSphere(center, radius)) {
         SceneObject& victim = hit->object();
         if (victim.tag != "Player" && victim.tag != "Bot")
             continue;
         // A character reaches into the blast with several colliders; it is blown up once.
-        if (std::find(handled.begin(), handled.end(), &victim) != handled.end())
+        if (std::find(hitList.begin(), hitList.end(), &victim) != hitList.end())
             continue;
         bool shielded =
             engine().physics.SegmentHits(victim.transform.position(), transform().position(), wallMask);
         if (shielded && owner != &victim)
             continue;
-        handled.push_back(&victim);
-        victims.push_back(gameplayManager->CharacterName(victim));
-        HitVictim(victim, center);
+        hitList.push_back(&victim);
     }
-    if (MatchTrace::on())
+    // The explosion is traced before the kills it causes, so a trace reads in the order things happen.
+    if (MatchTrace::on()) {
+        std::vector<std::string> victims;
+        for (SceneObject* victim : hitList)
+            victims.push_back(gameplayManager->CharacterName(*victim));
         MatchTrace::Write("explode", {{"victims", victims}});
+    }
+    for (SceneObject* victim : hitList)
+        HitVictim(*victim, center);
     gameplayManager->BombExploded();
 }
 

@@ -69,7 +69,8 @@ void CharCollecter::OnTriggerBegin(Collider& otherCollider) {
         engine().tweens.Scale(other.transform, glm::vec3(0.0f), 0.3f).OnComplete([coin] {
             if (coin) coin->scene().Destroy(*coin, 0.1f);
         });
-        if (MatchTrace::on()) MatchTrace::Write("coin", {{"who", object().name}});
+        if (MatchTrace::on())
+            MatchTrace::Write("coin", {{"who", gameplayManager->CharacterName(object())}});
         gameplayManager->GainCoin(other.transform.position());
     }
 
@@ -102,7 +103,9 @@ void CharCollecter::Pass(SceneObject& receiver) {
     bomb->AttachTo(receiver.transform);
     activeBomb = nullptr;
     gameplayManager->bombCarrier = receiver;
-    if (MatchTrace::on()) MatchTrace::Write("carrier", {{"who", receiver.name}, {"by", std::string("pass")}});
+    if (MatchTrace::on())
+        MatchTrace::Write("carrier",
+                          {{"who", gameplayManager->CharacterName(receiver)}, {"by", std::string("pass")}});
 
     if (movement) {
         movement->hasBomb = false;

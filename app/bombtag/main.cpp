@@ -182,8 +182,11 @@ int Play(Engine& engine, const Options& options, Window* window) {
         return !window && !report && options.frames < 0 && !options.until && frames > 0;
     };
     if (window) {
-        window->Run([&] { return over() || (++frames, false); },
-                    options.screenshotFile.empty() ? 0.0f : headlessFrame);
+        // Screenshots, recordings and replays step by whole headless frames: the same script then gives
+        // the same match in a window and headless.
+        bool fixedFrames =
+            !options.screenshotFile.empty() || !options.recordFile.empty() || !options.inputFile.empty();
+        window->Run([&] { return over() || (++frames, false); }, fixedFrames ? headlessFrame : 0.0f);
         if (!options.screenshotFile.empty())
             window->SaveScreenshot(options.screenshotFile);
     } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "platform/input/ScriptedInput.h"
@@ -79,6 +80,9 @@ void InputScript::Load(const std::filesystem::path& file, float pixelScale, Scri
 
 void InputScript::WriteLine(std::ostream& out, double time, const InputEvent& event, float pixelScale) {
     char line[128];
+    // Cut, not rounded, to the four decimals written: a time rounded up would lie after the frame that
+    // recorded the event, and a replay would deliver it one frame late.
+    time = std::floor(time * 10000.0 + 1e-7) / 10000.0;
     glm::vec2 at = event.position / pixelScale;
     switch (event.kind) {
         case InputEvent::Kind::KeyDown:

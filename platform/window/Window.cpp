@@ -148,7 +148,7 @@ void Window::Run(const std::function<bool()>& done, float fixedDelta) {
         last = now;
         _engine.Step(dt);
         int target = _engine.display.targetFrameRate();
-        if (target > 0 && fixedDelta <= 0.0f) {
+        if (target > 0) {
             Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(
                                               std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(due);

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/time/Clock.h"
+#include "tests/platform/prefs/TempFolder.h"
+
+namespace {
+// The game draws 480 pixels across a 540-pixel screen: scripts speak screen pixels, the game render pixels.
+constexpr float renderScale = 480.0f / 540.0f;
+
+struct Heard {
+    std::int64_t frame;
+    InputEvent event;
+};
+
+// Loads `file` and plays it frame by frame at 1/60 s, as a headless run does; returns every event applied.
+std::vector<Heard> Replay(const std::filesystem::path& file, int frames) {
+    ScriptedInput script;
+    InputScript::Load(file, renderScale, script);
+    Input input;
+    input.SetSource(&script);
+    Clock clock;
+    std::vector<Heard> heard;
+    input.observer = [&](const InputEvent& event) { heard.push_back({clock.frameCount, event}); };
+    for (int i = 0; i < frames; ++i) {
+        clock.Advance(1.0f / 60.0f);
+        input.Sample(clock.time);
+    }
+    return heard;
+}
+
+std::string LoadError(const std::filesystem::path& file) {
+    ScriptedInput script;
+    try {
+        InputScript::Load(file, 1.0f, script);
+    } catch (const InputScript::Error& e) {
+        return e.what();
+    }
+    return "";
+}
+}  // namespace
+
+TEST(InputScript, ARecordingReplaysEveryEventInTheFrameThatRecordedIt) {
+    // Frame times such as 25/60 = 0.41667 round up at four decimals; each must still replay in its frame.
+    const std::vector<std::pair<int, InputEvent>> played = {
+        {25, InputEvent::PointerDown({240.0f, 426.5f})},
+        {26, InputEvent::PointerMove({100.25f, 700.0f})},
+        {40, InputEvent::PointerUp({100.25f, 700.0f})},
+        {40, InputEvent::KeyDown(Key::H)},
+        {61, InputEvent{InputEvent::Kind::PointerUp, glm::vec2(0.0f), Key::H, false}},
+        {61, InputEvent::KeyDown(Key::G)},
+        {97, InputEvent::KeyDown(Key::Escape)},
+        {145, InputEvent::KeyDown(Key::F11)},
+    };
+    TempFolder folder;
+    std::ostringstream recording;
+    {
+        Input input;
+        Clock clock;
+        input.observer = [&](const InputEvent& event) {
+            InputScript::WriteLine(recording, clock.time, event, renderScale);
+        };
+        std::size_t next = 0;
+        for (int frame = 1; frame <= 150; ++frame) {
+            for (; next < played.size() && played[next].first == frame; ++next)
+                input.Push(played[next].second);
+            clock.Advance(1.0f / 60.0f);
+            input.Sample(clock.time);
+        }
+    }
+    WriteFile(folder.path() / "rec.jsonl", recording.str());
+
+    std::vector<Heard> heard = Replay(folder.path() / "rec.jsonl", 150);
+    ASSERT_EQ(heard.size(), played.size()) << recording.str();
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        const InputEvent& want = played[i].second;
+        const InputEvent& got = heard[i].event;
+        EXPECT_EQ(heard[i].frame, played[i].first);
+        EXPECT_EQ(got.kind, want.kind);
+        EXPECT_EQ(got.hasPosition, want.hasPosition);
+        if (want.kind == InputEvent::Kind::KeyDown) {
+            EXPECT_EQ(got.key, want.key);
+        } else if (want.hasPosition) {
+            // two decimals of a screen pixel
+            EXPECT_NEAR(got.position.x, want.position.x, 0.01f);
+            EXPECT_NEAR(got.position.y, want.position.y, 0.01f);
+        }
+    }
+}
+
+TEST(InputScript, ScreenPixelsBecomeRenderPixelsAndEachEventWaitsForItsFrame) {
+    TempFolder folder;
+    WriteFile(folder.path() / "s.jsonl",
+              "{\"t\":0.3,\"pointer\":\"down\",\"x\":270,\"y\":480}\n"
+              "\n"
+              "{\"t\":0.3,\"pointer\":\"move\",\"x\":540,\"y\":0}\r\n"
+              "{\"t\":0.31,\"pointer\":\"up\"}\n"
+              "{\"t\":1,\"key\":\"H\",\"note\":\"extra fields are ignored\"}\n");
+    std::vector<Heard> heard = Replay(folder.path() / "s.jsonl", 70);
+    ASSERT_EQ(heard.size(), 4u);
+    EXPECT_EQ(heard[0].frame, 18) << "0.3 s is frame 18 exactly";
+    EXPECT_EQ(heard[0].event.kind, InputEvent::Kind::PointerDown);
+    EXPECT_FLOAT_EQ(heard[0].event.position.x, 240.0f);
+    EXPECT_NEAR(heard[0].event.position.y, 426.6667f, 1e-3f);
+    EXPECT_EQ(heard[1].frame, 18) << "events of one time keep the script's order";
+    EXPECT_EQ(heard[1].event.kind, InputEvent::Kind::PointerMove);
+    EXPECT_FLOAT_EQ(heard[1].event.position.x, 480.0f);
+    EXPECT_EQ(heard[2].frame, 19) << "0.31 s falls in the first frame after it";
+    EXPECT_FALSE(heard[2].event.hasPosition);
+    EXPECT_EQ(heard[3].frame, 60);
+    EXPECT_EQ(heard[3].event.key, Key::H);
+}
+
+TEST(InputScript, AMalformedLineIsNamedByFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"t\":0.5,\"pointer\":\"down\"", "not a JSON object"},
+        {"[0.5, \"down\"]", "not a JSON object"},
+        {"{\"pointer\":\"up\"}", "\"t\" must be a number"},
+        {"{\"t\":\"0.5\",\"pointer\":\"up\"}", "\"t\" must be a number"},
+        {"{\"t\":-0.5,\"pointer\":\"up\"}", "\"t\" must not be negative"},
+        {"{\"t\":0.1,\"pointer\":\"up\"}", "events must be in time order"},
+        {"{\"t\":0.5}", "needs \"pointer\" or \"key\""},
+        {"{\"t\":0.5,\"pointer\":1}", "needs \"pointer\" or \"key\""},
+        {"{\"t\":0.5,\"pointer\":\"tap\",\"x\":1,\"y\":2}", "\"pointer\" must be down, move or up"},
+        {"{\"t\":0.5,\"pointer\":\"down\",\"x\":1}", "\"y\" must be a number"},
+        {"{\"t\":0.5,\"pointer\":\"move\",\"x\":\"1\",\"y\":2}", "\"x\" must be a number"},
+        {"{\"t\":0.5,\"key\":\"Q\"}", "unknown key"},
+        {"{\"t\":0.5,\"key\":7}", "unknown key"},
+    };
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "bad.jsonl";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        // a good line and a blank one first: blank lines count
+        WriteFile(file, std::string("{\"t\":0.2,\"pointer\":\"down\",\"x\":1,\"y\":1}\n\n") + c.line + "\n");
+        std::string message = LoadError(file);
+        EXPECT_EQ(message.rfind(file.string() + ":3: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+}
+
+TEST(InputScript, AMissingFileIsNamed) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "absent.jsonl";
+    EXPECT_EQ(LoadError(file), file.string() + ": cannot be read");
+}

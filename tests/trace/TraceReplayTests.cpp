@@ -1,0 +1,326 @@
+// The built game run from outside, as a player or a tool starts it: an input script replayed headless,
+// the match trace it writes, and how the run ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "tests/platform/prefs/TempFolder.h"
+#include "tests/trace/BombtagRun.h"
+#include "tests/trace/TraceFile.h"
+
+namespace {
+using Kind = TraceLine::Value::Kind;
+
+// A touch while the main menu is still appearing, then one after it has settled (0.5 s after the first
+// frame).
+constexpr const char* openingScript =
+    "{\"t\":0.3,\"pointer\":\"down\",\"x\":270,\"y\":480}\n"
+    "{\"t\":0.35,\"pointer\":\"up\",\"x\":270,\"y\":480}\n"
+    "{\"t\":1.0,\"pointer\":\"down\",\"x\":270,\"y\":480}\n"
+    "{\"t\":1.05,\"pointer\":\"up\"}\n";
+
+// The opening, then a drag that steers the player once the bomb is live, and the developer key that pops
+// a text.
+const std::string matchScript = std::string(openingScript) +
+                                "{\"t\":5.0,\"pointer\":\"down\",\"x\":270,\"y\":480}\n"
+                                "{\"t\":5.2,\"pointer\":\"move\",\"x\":270,\"y\":700}\n"
+                                "{\"t\":6.0,\"key\":\"G\"}\n"
+                                "{\"t\":7.5,\"pointer\":\"up\"}\n";
+
+class Trace : public ::testing::Test {
+protected:
+    std::string Path(const std::string& name) const { return (folder.path() / name).string(); }
+
+    std::string Script(const std::string& name, const std::string& text) const {
+        WriteFile(Path(name), text);
+        return Path(name);
+    }
+
+    // A headless run on a fresh data folder of its own (so every run starts on level 1); `name` keeps
+    // the runs' files apart.
+    BombtagRun Headless(const std::string& name, std::vector<std::string> args) const {
+        std::filesystem::create_directories(Path(name));
+        args.insert(args.begin(), {"--headless", "--data-dir", Path(name + "/data")});
+        return BombtagRun::Start(args, Path(name));
+    }
+
+    // Runs the script headless with seed 7 until `until` and reads the trace back.
+    std::vector<TraceLine> Replay(const std::string& name, const std::string& script,
+                                  const std::string& until) {
+        BombtagRun run = Headless(name, {"--seed", "7", "--input", script, "--until", until, "--trace",
+                                         Path(name + "/trace.jsonl")});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        std::vector<TraceLine> lines;
+        EXPECT_NO_THROW(lines = TraceReader::Read(Path(name + "/trace.jsonl")));
+        ExpectStamped(lines);
+        return lines;
+    }
+
+    // Every line opens with "t" (four decimals of game time), "frame" and "event"; headless frames last
+    // 1/60 s, and neither count runs backwards.
+    static void ExpectStamped(const std::vector<TraceLine>& lines) {
+        static const std::regex opening(R"(^\{"t":[0-9]+\.[0-9]{4},"frame":[0-9]+,"event":"[a-z_]+"[,}])");
+        long lastFrame = 0;
+        for (const TraceLine& line : lines) {
+            SCOPED_TRACE(line.raw);
+            EXPECT_TRUE(std::regex_search(line.raw, opening));
+            EXPECT_NEAR(line.t(), static_cast<double>(line.frame()) / 60.0, 0.00006);
+            EXPECT_GE(line.frame(), lastFrame);
+            lastFrame = line.frame();
+        }
+    }
+
+    static std::vector<const TraceLine*> Named(const std::vector<TraceLine>& lines,
+                                               const std::string& event) {
+        std::vector<const TraceLine*> found;
+        for (const TraceLine& line : lines) {
+            if (line.event() == event)
+                found.push_back(&line);
+        }
+        return found;
+    }
+
+    TempFolder folder;
+};
+}  // namespace
+
+TEST_F(Trace, TheOpeningFollowsTheTouchesOnLevel1) {
+    std::vector<TraceLine> lines = Replay("opening", Script("script.jsonl", openingScript), "8");
+    ASSERT_FALSE(lines.empty());
+
+    // Level 1 is built in the first frame; the menu settles after the early touch and before the late one.
+    EXPECT_EQ(lines.front().raw, R"({"t":0.0167,"frame":1,"event":"level_built","level":1,"real_level":1})");
+    auto menus = Named(lines, "ui_state");
+    ASSERT_FALSE(menus.empty());
+    EXPECT_EQ(menus.front()->Text("value"), "MainMenu");
+    EXPECT_GT(menus.front()->t(), 0.35);
+    EXPECT_LT(menus.front()->t(), 1.0);
+
+    // The touch at 0.3 s starts nothing; the one at 1.0 s starts the match in its own frame.
+    auto states = Named(lines, "scene_state");
+    ASSERT_FALSE(states.empty());
+    const TraceLine& started = *states.front();
+    EXPECT_EQ(started.Text("value"), "InGame");
+    EXPECT_EQ(started.frame(), 60);
+    auto levelStarts = Named(lines, "analytics");
+    ASSERT_FALSE(levelStarts.empty());
+    EXPECT_EQ(levelStarts.front()->Text("name"), "level_started");
+    EXPECT_EQ(levelStarts.front()->Text("level"), "1");
+    EXPECT_EQ(levelStarts.front()->frame(), 60);
+
+    // The hand-out: the first hop on the player, a beep per hop, the count 3, 2, 1, then one release.
+    auto hops = Named(lines, "hop");
+    ASSERT_GE(hops.size(), 3u);
+    EXPECT_EQ(hops.front()->Text("target"), "RagdollDummy");
+    EXPECT_EQ(hops.front()->frame(), 60);
+    std::set<std::string> targets;
+    for (const TraceLine* hop : hops)
+        targets.insert(hop->Text("target"));
+    EXPECT_EQ(targets, (std::set<std::string>{"RagdollDummy", "Bot1", "Bot2", "Bot3"}));
+    std::vector<std::string> count;
+    for (const TraceLine* pop : Named(lines, "pop_text")) {
+        if (count.size() < 3) {
+            count.push_back(pop->Text("text"));
+            EXPECT_EQ(pop->raw.substr(pop->raw.find(",\"text\"")),
+                      ",\"text\":\"" + count.back() + "\",\"color\":\"#FFFFFF\",\"repeat\":true}");
+        }
+    }
+    EXPECT_EQ(count, (std::vector<std::string>{"3", "2", "1"}));
+    auto releases = Named(lines, "release");
+    ASSERT_EQ(releases.size(), 1u);
+    EXPECT_GT(releases.front()->frame(), hops.back()->frame()) << "no hop once the bomb is live";
+
+    int beeps = 0;
+    bool liveBeep = false;
+    for (const TraceLine* sfx : Named(lines, "sfx")) {
+        if (sfx->Text("name") == "Beep")
+            ++beeps;
+        if (sfx->Text("name") == "BeepT" && sfx->frame() == releases.front()->frame())
+            liveBeep = sfx->raw.find(",\"pitch\":1.5}") != std::string::npos;
+    }
+    EXPECT_EQ(beeps, static_cast<int>(hops.size()));
+    EXPECT_TRUE(liveBeep) << "the release sounds BeepT at pitch 1.5";
+    EXPECT_LE(lines.back().t(), 8.0);
+}
+
+TEST_F(Trace, TheSameSeedAndInputGiveTheSameTraceByteForByte) {
+    const std::string script = Script("match.jsonl", matchScript);
+    std::vector<TraceLine> first = Replay("first", script, "20");
+    Replay("second", script, "20");
+    const std::string firstText = BombtagRun::Slurp(Path("first/trace.jsonl"));
+    EXPECT_EQ(firstText, BombtagRun::Slurp(Path("second/trace.jsonl")));
+
+    // The run went past the opening: the key reached the game at 6 s, the bomb went off.
+    auto pops = Named(first, "pop_text");
+    EXPECT_TRUE(std::any_of(pops.begin(), pops.end(), [](const TraceLine* pop) {
+        return pop->frame() == 360 && pop->Text("text").rfind("asd", 0) == 0;
+    }));
+    EXPECT_FALSE(Named(first, "explode").empty());
+
+    // A different seed hands the bomb out differently: the seed is what the sameness rests on.
+    BombtagRun other = Headless(
+        "other", {"--seed", "8", "--input", script, "--until", "20", "--trace", Path("other/trace.jsonl")});
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_NE(firstText, BombtagRun::Slurp(Path("other/trace.jsonl")));
+}
+
+TEST_F(Trace, UntilEndsTheRunInTheFrameThatReachesIt) {
+    const std::string script = Script("match.jsonl", matchScript);
+    std::vector<TraceLine> whole = Replay("whole", script, "12");
+    auto carriers = Named(whole, "carrier");
+    ASSERT_FALSE(carriers.empty());
+    const long end = carriers.front()->frame();
+    ASSERT_LT(end, whole.back().frame()) << "the whole run must go on after the chosen frame";
+
+    char until[32];
+    std::snprintf(until, sizeof until, "%.6f", static_cast<double>(end) / 60.0);
+    std::vector<TraceLine> cut = Replay("cut", script, until);
+    std::vector<std::string> expected;
+    for (const TraceLine& line : whole) {
+        if (line.frame() <= end)
+            expected.push_back(line.raw);
+    }
+    std::vector<std::string> got;
+    for (const TraceLine& line : cut)
+        got.push_back(line.raw);
+    EXPECT_EQ(got, expected) << "--until " << until;
+}
+
+TEST_F(Trace, AMalformedScriptLineIsNamedAndTheRunEndsWithCode1) {
+    const std::string script = Script("bad.jsonl",
+                                      "{\"t\":0.3,\"pointer\":\"down\",\"x\":270,\"y\":480}\n"
+                                      "{\"t\":0.4,\"pointer\":\"drag\",\"x\":270,\"y\":480}\n");
+    BombtagRun run = Headless("bad", {"--input", script, "--until", "2"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("bombtag: " + script + ":2: "), std::string::npos) << run.err;
+
+    BombtagRun missing = Headless("missing", {"--input", Path("absent.jsonl"), "--until", "2"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find(Path("absent.jsonl")), std::string::npos) << missing.err;
+}
+
+TEST_F(Trace, EveryEventCarriesExactlyItsFields) {
+    // Two autoplayed matches from level 7 (built from template 2): a win, then a loss on level 8.
+    BombtagRun run = Headless("auto", {"--autoplay", "--matches", "2", "--seed", "2", "--level", "7",
+                                       "--trace", Path("auto/trace.jsonl")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<TraceLine> lines;
+    ASSERT_NO_THROW(lines = TraceReader::Read(Path("auto/trace.jsonl")));
+    ExpectStamped(lines);
+
+    using Fields = std::vector<std::pair<std::string, Kind>>;
+    const std::map<std::string, Fields> schema = {
+        {"scene_state", {{"value", Kind::String}}},
+        {"ui_state", {{"value", Kind::String}}},
+        {"level_built", {{"level", Kind::Number}, {"real_level", Kind::Number}}},
+        {"sfx", {{"name", Kind::String}, {"pitch", Kind::Number}}},
+        {"pop_text", {{"text", Kind::String}, {"color", Kind::String}, {"repeat", Kind::Bool}}},
+        {"hop", {{"target", Kind::String}}},
+        {"release", {}},
+        {"carrier", {{"who", Kind::String}, {"by", Kind::String}}},
+        {"explode", {{"victims", Kind::List}}},
+        {"kill", {{"who", Kind::String}}},
+        {"die", {}},
+        {"win", {}},
+        {"coin", {{"who", Kind::String}}},
+        {"analytics/level_started", {{"name", Kind::String}, {"level", Kind::String}}},
+        {"analytics/level_finished",
+         {{"name", Kind::String},
+          {"completed", Kind::Bool},
+          {"score", Kind::Number},
+          {"level", Kind::String}}},
+    };
+    const std::set<std::string> sceneStates = {"MainMenu", "InGame", "DeadStage", "WinStage"};
+    const std::set<std::string> uiStates = {"Preload", "MainMenu", "InGame", "FailLevel", "SuccessLevel"};
+    const std::set<std::string> characters = {"RagdollDummy", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6"};
+    static const std::regex color("#[0-9A-Fa-f]{6}");
+
+    std::set<std::string> seen;
+    int builtLevel = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const TraceLine& line = lines[i];
+        SCOPED_TRACE(line.raw);
+        std::string kind = line.event();
+        if (kind == "analytics")
+            kind += "/" + line.Text("name");
+        seen.insert(kind);
+        auto entry = schema.find(kind);
+        ASSERT_NE(entry, schema.end()) << "an event outside the list";
+        ASSERT_EQ(line.fields.size(), entry->second.size() + 3);
+        for (std::size_t f = 0; f < entry->second.size(); ++f) {
+            EXPECT_EQ(line.fields[f + 3].first, entry->second[f].first);
+            EXPECT_EQ(line.fields[f + 3].second.kind, entry->second[f].second);
+        }
+
+        if (kind == "scene_state") {
+            EXPECT_EQ(sceneStates.count(line.Text("value")), 1u);
+        } else if (kind == "ui_state") {
+            EXPECT_EQ(uiStates.count(line.Text("value")), 1u);
+        } else if (kind == "level_built") {
+            builtLevel = static_cast<int>(line.Find("level")->number);
+            EXPECT_EQ(line.Find("level")->number, builtLevel) << "a whole number";
+            EXPECT_EQ(line.Find("real_level")->number, (builtLevel - 1) % 5 + 1);
+        } else if (kind.rfind("analytics/", 0) == 0) {
+            EXPECT_EQ(line.Text("level"), std::to_string(builtLevel))
+                << "the level of the match being played";
+        } else if (kind == "pop_text") {
+            EXPECT_TRUE(std::regex_match(line.Text("color"), color));
+        } else if (kind == "carrier") {
+            EXPECT_TRUE(line.Text("by") == "pickup" || line.Text("by") == "pass");
+        }
+        for (const char* key : {"target", "who"}) {
+            if (line.Find(key)) {
+                EXPECT_EQ(characters.count(line.Text(key)), 1u) << "characters go by the level's names";
+            }
+        }
+        if (kind == "explode") {
+            // Then each victim is killed once, in the order listed, in the same frame.
+            std::vector<std::string> killed;
+            for (std::size_t k = i + 1; k < lines.size() && lines[k].frame() == line.frame(); ++k) {
+                if (lines[k].event() == "kill")
+                    killed.push_back(lines[k].Text("who"));
+            }
+            EXPECT_EQ(killed, line.Find("victims")->list);
+            for (const std::string& victim : killed)
+                EXPECT_EQ(characters.count(victim), 1u);
+        }
+    }
+    EXPECT_NE(lines.front().raw.find(R"("event":"level_built","level":7,"real_level":2})"),
+              std::string::npos);
+    for (const auto& [kind, fields] : schema)
+        EXPECT_EQ(seen.count(kind), 1u) << kind << " never came up: pick a seed that shows every event";
+}
+
+namespace {
+// Runs in a window: registered under a virtual display, skipped where there is none.
+class TraceWindow : public Trace {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display to open a window on";
+    }
+};
+}  // namespace
+
+TEST_F(TraceWindow, AWindowRunRecordsInputThatReplaysHeadlessToTheSameTrace) {
+    const std::string script = Script("match.jsonl", matchScript);
+    std::filesystem::create_directories(Path("window"));
+    BombtagRun window =
+        BombtagRun::Start({"--seed", "7", "--input", script, "--record", Path("recorded.jsonl"), "--until",
+                           "6", "--trace", Path("window/trace.jsonl"), "--data-dir", Path("window/data")},
+                          Path("window"));
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    const std::string recorded = BombtagRun::Slurp(Path("recorded.jsonl"));
+    EXPECT_NE(recorded.find(R"({"t":1.0000,"pointer":"down","x":270.00,"y":480.00})"), std::string::npos)
+        << recorded;
+
+    std::vector<TraceLine> replayed = Replay("replayed", Path("recorded.jsonl"), "6");
+    ASSERT_FALSE(Named(replayed, "release").empty());
+    EXPECT_EQ(BombtagRun::Slurp(Path("replayed/trace.jsonl")), BombtagRun::Slurp(Path("window/trace.jsonl")));
+}

@@ -148,7 +148,12 @@ void Autopilot::Steer(Input& input, float heading) {
     if (_dragPending) {
         float reach = 0.2f * static_cast<float>(display.width());
         float radians = _heading * 0.017453292f;
-        input.Push(InputEvent::PointerMove(center + reach * glm::vec2(std::sin(radians), std::cos(radians))));
+        glm::vec2 drag = reach * glm::vec2(std::sin(radians), std::cos(radians));
+        // The joystick ignores a drag that is exactly level or upright: keep both offsets a pixel at least.
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(drag[axis]) < 1.0f) drag[axis] = drag[axis] < 0.0f ? -1.0f : 1.0f;
+        }
+        input.Push(InputEvent::PointerMove(center + drag));
         _dragPending = false;
         return;
     }

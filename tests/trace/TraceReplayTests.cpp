@@ -206,8 +206,8 @@ TEST_F(Trace, AMalformedScriptLineIsNamedAndTheRunEndsWithCode1) {
 }
 
 TEST_F(Trace, EveryEventCarriesExactlyItsFields) {
-    // Two autoplayed matches from level 7 (built from template 2): a win, then a loss on level 8.
-    BombtagRun run = Headless("auto", {"--autoplay", "--matches", "2", "--seed", "2", "--level", "7",
+    // Autoplayed matches from level 7 (built from template 2), enough of them for a win and a loss.
+    BombtagRun run = Headless("auto", {"--autoplay", "--matches", "6", "--seed", "2", "--level", "7",
                                        "--trace", Path("auto/trace.jsonl")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::vector<TraceLine> lines;

@@ -15,6 +15,9 @@ namespace {
 constexpr float turnThreshold = 12.0f;
 // Untouched this long, a dropped bomb is picked up on purpose so a match never stalls.
 constexpr double dropPatience = 4.0;
+// A settled result screen is read this long before a button is tapped: its plain button grows in
+// over this time, so a run's screenshot can show the whole screen.
+constexpr double resultReading = 1.5;
 
 float HeadingOf(glm::vec3 direction) {
     float degrees = std::atan2(direction.x, direction.z) * 57.29578f;
@@ -43,14 +46,17 @@ void Autopilot::Pump(Input& input, double time) {
         return;
     }
     if (ui->guiActiveState == UIState::SuccessLevel || ui->guiActiveState == UIState::FailLevel) {
+        if (_resultSince < 0.0)
+            _resultSince = time;
         if (_held) {
             Release(input);
-        } else if (ui->buttonsArmed() && time - _tappedAt > 0.5) {
+        } else if (ui->buttonsArmed() && time - _resultSince >= resultReading && time - _tappedAt > 0.5) {
             TapResultButton(input);
             _tappedAt = time;
         }
         return;
     }
+    _resultSince = -1.0;
     SceneObject* player = gameplay->player.get();
     bool menu = gameplay->state() == SceneState::MainMenu && ui->guiActiveState == UIState::MainMenu;
     if (!player || (!menu && gameplay->state() != SceneState::InGame)) {

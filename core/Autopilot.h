@@ -10,8 +10,8 @@ class SceneObject;
 
 // Plays in the player's place through the pointer alone, as a finger would: it touches the settled main
 // menu to start, flees the carrier (or a dropped bomb), chases the nearest reachable rival while it
-// carries the bomb, and taps a result button when a match is over. Steering drags from a fresh touch
-// towards the wanted heading, so the floating joystick reads that heading exactly.
+// carries the bomb, and taps a result button when a match is over, once both buttons have grown in. Steering
+// drags from a fresh touch towards the wanted heading, so the floating joystick reads that heading exactly.
 class Autopilot : public InputSource {
 public:
     explicit Autopilot(Engine& engine) : _engine(engine) {}
@@ -33,5 +33,6 @@ private:
     float _heading = 0.0f;
     double _bombDroppedAt = -1.0;
     double _tappedAt = -10.0;
-    bool _tapping = false;  // a result button is pressed; the release follows next frame
+    double _resultSince = -1.0;  // when the settled result screen was first seen; -1 while there is none
+    bool _tapping = false;       // a result button is pressed; the release follows next frame
 };

@@ -41,6 +41,10 @@ void UISafeArea::OnFrame() {
         ResolutionChanged(display);
 }
 
+UISafeArea::~UISafeArea() {
+    std::erase(helpers, this);
+}
+
 void UISafeArea::OnDestroyed() { std::erase(helpers, this); }
 
 void UISafeArea::Raise() {

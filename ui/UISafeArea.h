@@ -18,6 +18,10 @@ public:
     static inline std::vector<UISafeArea*> helpers;
     static inline std::vector<std::function<void()>> OnResolutionOrOrientationChanged;
 
+    // A scene torn down as a whole deletes its components without their destruction step, so the
+    // registry is left here too: no freed instance stays in it to be refitted or to keep the watch.
+    ~UISafeArea() override;
+
     void OnCreate() override;
     void OnFrame() override;
     void OnDestroyed() override;

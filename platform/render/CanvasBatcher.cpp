@@ -197,16 +197,33 @@ void CanvasBatcher::AddText(Text& text, float alpha, DrawLayer& layer) {
     float unitScale = glm::length(glm::vec3(model[0]));
     if (unitScale <= 0.0f)
         return;
-    for (const TextLayout::Glyph& glyph : laid.glyphs) {
-        GlyphAtlas::Entry entry = _atlas.Get(*glyph.font, glyph.codepoint, glyph.size * unitScale);
-        if (entry.width == 0)
-            continue;
-        float f = glyph.size / static_cast<float>(entry.pixelSize);
-        float x0 = glyph.pen.x + static_cast<float>(entry.left) * f;
-        float yTop = glyph.pen.y + static_cast<float>(entry.top) * f;
-        Rect quad{x0, yTop - static_cast<float>(entry.height) * f, static_cast<float>(entry.width) * f,
-                  static_cast<float>(entry.height) * f};
-        glm::vec4 color = Tinted(glyph.color, text.tint, glyph.color.a * alpha);
-        LocalQuad(layer, model, quad, entry.uvMin, entry.uvMax, color, DrawTexture::Glyphs, nullptr);
+    // The rim goes first, as copies of the glyphs moved round the eight compass points, so the text
+    // itself is drawn over it.
+    bool outlined = text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f;
+    glm::vec4 rim = Tinted(text.outlineColor, text.tint, text.outlineColor.a * alpha);
+    const float w = text.outlineWidth;
+    const float d = w * 0.7071f;
+    const glm::vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
+        for (const TextLayout::Glyph& glyph : laid.glyphs) {
+            GlyphAtlas::Entry entry = _atlas.Get(*glyph.font, glyph.codepoint, glyph.size * unitScale);
+            if (entry.width == 0)
+                continue;
+            float f = glyph.size / static_cast<float>(entry.pixelSize);
+            float x0 = glyph.pen.x + static_cast<float>(entry.left) * f;
+            float yTop = glyph.pen.y + static_cast<float>(entry.top) * f;
+            Rect quad{x0, yTop - static_cast<float>(entry.height) * f, static_cast<float>(entry.width) * f,
+                      static_cast<float>(entry.height) * f};
+            if (pass == 0) {
+                for (glm::vec2 offset : offsets) {
+                    Rect moved{quad.x + offset.x, quad.y + offset.y, quad.width, quad.height};
+                    LocalQuad(layer, model, moved, entry.uvMin, entry.uvMax, rim, DrawTexture::Glyphs,
+                              nullptr);
+                }
+                continue;
+            }
+            glm::vec4 color = Tinted(glyph.color, text.tint, glyph.color.a * alpha);
+            LocalQuad(layer, model, quad, entry.uvMin, entry.uvMax, color, DrawTexture::Glyphs, nullptr);
+        }
     }
 }

@@ -231,6 +231,8 @@ void GlRenderer::Render(Engine& engine) {
     glm::mat4 screen = glm::mat4(1.0f);
     screen[0][0] = 2.0f / static_cast<float>(_targetWidth);
     screen[1][1] = 2.0f / static_cast<float>(_targetHeight);
+    // Elements may carry a depth (the bomb's countdown keeps the bomb's), which must not clip them away.
+    screen[2][2] = 0.0f;
     screen[3][0] = -1.0f;
     screen[3][1] = -1.0f;
     DrawLayer(_frame.canvas, screen, settings, false);

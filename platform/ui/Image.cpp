@@ -5,6 +5,7 @@
 void Image::Describe(FieldTable<Image>& t) {
     DescribeGraphic(t);
     t.Field("sprite", &Image::sprite)
+        // "type" names the component in a template, so the image's own type goes by another name.
         .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)

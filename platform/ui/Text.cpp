@@ -13,7 +13,9 @@ void Text::Describe(FieldTable<Text>& t) {
         .Field("wrap", &Text::wrap)
         .Field("lineSpacing", &Text::lineSpacing)
         .Field("font", &Text::font)
-        .Field("boldFont", &Text::boldFont);
+        .Field("boldFont", &Text::boldFont)
+        .Field("outlineColor", &Text::outlineColor)
+        .Field("outlineWidth", &Text::outlineWidth);
 }
 
 void Text::OnCreate() {

@@ -27,6 +27,10 @@ public:
     float lineSpacing = 1.0f;
     std::string font;      // a TrueType file; empty: the default family
     std::string boldFont;  // the bold face of `font`; empty: `font` itself
+    // A rim drawn round every glyph, so light text stays legible on a light scene; none while the
+    // width is 0 or the colour is transparent. Its alpha follows the label's.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0.0f;  // canvas units
 
     static void Describe(FieldTable<Text>& t);
     // Reads the fonts, so a missing font file is reported when the label is made.

@@ -97,6 +97,12 @@ def limbs(body_color, skin="#F2C9A0", pants="#3A3F58"):
     ])
 
 
+def darker(color, factor):
+    """The colour with its channels scaled down, for labels that must stand out on light ground."""
+    channels = [int(color[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02X" % int(c * factor) for c in channels)
+
+
 def character(root_name, character_name, tag, color, is_player):
     stars = particles("StunVfx", position=(0, 2.05, 0), tag="StunVfx", looping=True, rate=14, lifetime=0.6,
                       speed=1.2, spreadAngle=70, startSize=0.16, endSize=0.05, startColor="#FFE45C",
@@ -121,7 +127,8 @@ def character(root_name, character_name, tag, color, is_player):
     else:
         components += [{"type": "Bot"}, {"type": "NavAgent", "speed": 3.4, "radius": 0.35, "acceleration": 14}]
         children.append(obj("NameLabel", position=(0, 2.7, 0),
-                            components=[{"type": "WorldText", "text": "", "size": 0.42, "color": "#FFFFFF"}]))
+                            components=[{"type": "WorldText", "text": "", "size": 0.36,
+                                         "color": darker(color, 0.55)}]))
     return obj(root_name, components=[{"type": "RagdollController", "mass": 1}], children=[
         obj(character_name, tag=tag, layer="Character", components=components, children=children)])
 
@@ -166,7 +173,7 @@ def flat_sprite(name, sprite, color, size, height=0.03):
 
 def bomb_zone():
     return obj("BombZone", components=[{"type": "BombZoneController"}],
-               children=[flat_sprite("Sprite", "Sprites/zone", "#FFFFFFB0", (2, 2), 0.04)])
+               children=[flat_sprite("Sprite", "Sprites/zone", "#FFFFFFE6", (2, 2), 0.04)])
 
 
 def footprint():
@@ -311,23 +318,41 @@ def rect(anchor=(0.5, 0.5), position=(0, 0), size=(100, 100), anchor_max=None, p
     return r
 
 
+# The panel's rounded corners keep their size however wide the panel is stretched.
+PANEL = {"sprite": "Canvas/panel", "imageType": "Sliced", "border": [24, 24, 24, 24], "pixelsPerUnit": 1.2}
+
+
 def image(name, sprite=None, color="#FFFFFF00", active=None, scale=None, children=(), **placement):
     component = {"type": "Image", "color": color}
-    if sprite:
+    if sprite == PANEL["sprite"]:
+        component.update(PANEL)
+    elif sprite:
         component["sprite"] = sprite
     return obj(name, active=active, scale=scale, children=children, components=[rect(**placement), component])
 
 
-def text(name, value="", font=28, color="#FFFFFF00", bold=True, align="MiddleCenter", children=(), **placement):
-    return obj(name, children=children, components=[rect(**placement), {
-        "type": "Text", "text": value, "fontSize": font, "color": color, "alignment": align,
-        "fontStyle": "Bold" if bold else "Normal"}])
+# The rim of labels drawn straight over the arena, whose ground is light in every level.
+RIM = {"outlineColor": "#1B1E2BB0", "outlineWidth": 2}
 
 
-def button(name, children, **placement):
-    return obj(name, scale=(0, 0, 0), components=[
-        rect(**placement), {"type": "Image", "sprite": "Canvas/panel", "color": "#FFFFFF"},
-        {"type": "Button"}], children=children)
+def text(name, value="", font=28, color="#FFFFFF00", bold=True, align="MiddleCenter", children=(), rim=None,
+         **placement):
+    label = {"type": "Text", "text": value, "fontSize": font, "color": color, "alignment": align,
+             "fontStyle": "Bold" if bold else "Normal"}
+    label.update(rim or {})
+    return obj(name, children=children, components=[rect(**placement), label])
+
+
+def button(name, children, color, **placement):
+    face = {"type": "Image", "color": color}
+    face.update(PANEL)
+    return obj(name, scale=(0, 0, 0), components=[rect(**placement), face, {"type": "Button"}], children=children)
+
+
+# The rewarded button is the inviting one; the plain one is quieter.
+REWARDED_FACE = "#2FA84F"
+NORMAL_FACE = "#5C6B8A"
+CARD = "#2B2D42"
 
 
 def stretch(name, children=(), components=(), active=None):
@@ -337,9 +362,10 @@ def stretch(name, children=(), components=(), active=None):
 
 def levels_strip():
     top = (0.5, 1)
-    children = []
+    chest_x = 168
+    children = [image("ShineEffect", "Canvas/shine", anchor=top, position=(chest_x, -110), size=(96, 96))]
     for i in range(1, 6):
-        x = (i - 3) * 72
+        x = (i - 3) * 64 - 32
         children.append(obj("LevelBox%d" % i, components=[
             rect(anchor=top, position=(x, -110), size=(56, 56)),
             {"type": "Image", "sprite": "Canvas/levelNext", "color": "#FFFFFF00"}],
@@ -348,22 +374,21 @@ def levels_strip():
             children.append(image("Level%dKeyIcon" % i, "Canvas/key", anchor=top, position=(x + 20, -84),
                                   size=(24, 24)))
     children += [
-        image("Level5SkullIcon", "Canvas/skull", anchor=top, position=(144, -80), size=(28, 28)),
+        image("Level5SkullIcon", "Canvas/skull", anchor=top, position=(96, -80), size=(28, 28)),
         obj("LevelProgress", scale=(0, 0, 0), components=[
-            rect(anchor=top, position=(0, -160), size=(330, 12)),
+            rect(anchor=top, position=(-32, -156), size=(300, 12)),
             {"type": "Image", "color": "#00000055"},
             {"type": "Slider", "minValue": 0, "maxValue": 100, "fillRect": {"ref": "progressFill"}}],
             children=[obj("Fill", ident="progressFill", components=[
                 rect(anchor=(0, 0), anchor_max=(0, 1), size=(0, 0), pivot=(0, 0.5)),
                 {"type": "Image", "color": "#FFD33D"}])]),
-        image("ShineEffect", "Canvas/shine", anchor=top, position=(0, -110), size=(110, 110)),
-        image("ChestIcon", "Canvas/chest", anchor=top, position=(200, -110), size=(44, 44)),
+        image("ChestIcon", "Canvas/chest", anchor=top, position=(chest_x, -110), size=(48, 48)),
     ]
     return stretch("LevelsSection", active=False, children=children)
 
 
 def controls_hint():
-    return obj("ControllerSection", active=False, components=[rect(anchor=(0.5, 0.22), size=(300, 200))],
+    return obj("ControllerSection", active=False, components=[rect(anchor=(0.5, 0.22), position=(-65, 0), size=(300, 200))],
                children=[
                    image("Infinity", "Canvas/infinity", position=(65, -42), size=(240, 120)),
                    image("Arrow", "Canvas/arrow", position=(0, 40), size=(60, 60)),
@@ -376,7 +401,7 @@ def controls_hint():
 def coin_counter():
     return obj("CollectibleSection", active=False,
                components=[rect(anchor=(1, 1), position=(-80, -40), size=(130, 44))], children=[
-                   image("CollectibleBG", "Canvas/panel", color="#00000000", anchor=(0, 0), anchor_max=(1, 1),
+                   image("CollectibleBG", "Canvas/panel", color="#1B1E2B00", anchor=(0, 0), anchor_max=(1, 1),
                          size=(0, 0)),
                    text("CollectibleText", "0", 26, anchor=(0, 0), anchor_max=(1, 1), size=(-40, 0),
                         position=(14, 0)),
@@ -402,32 +427,34 @@ def level_progress():
 
 def result_screen(name, success):
     children = [
-        image("TitleBg", "Canvas/panel", color="#2B2D42" + "00", position=(0, 200), size=(360, 90)),
+        image("TitleBg", "Canvas/panel", color=CARD + "00", position=(0, 200), size=(360, 90)),
         text("TitleText", "", 44, position=(0, 200), size=(360, 80)),
-        image("ButtonBg", "Canvas/panel", color="#00000000", position=(0, -190), size=(380, 210)),
+        image("ButtonBg", "Canvas/panel", color=CARD + "00", position=(0, -185), size=(340, 200)),
     ]
     if success:
         children += [
             text("MultiplierAmountText", "1x", 30, position=(0, 120), size=(200, 40)),
-            image("CollectibleIcon", "Canvas/coin", position=(-60, 40), size=(64, 64)),
-            text("EarnedAmountText", "0", 46, position=(40, 40), size=(200, 64), align="MiddleLeft"),
-            image("RewardedIcon", "Canvas/chest", position=(-150, -130), size=(44, 44)),
+            image("CollectibleIcon", "Canvas/coin", position=(-50, 40), size=(64, 64)),
+            text("EarnedAmountText", "0", 46, position=(95, 40), size=(200, 64), align="MiddleLeft"),
             button("ButtonRewarded", [
                 text("RewardedMultiplierAmountText", "4x", 30, "#FFFFFF", position=(-60, 0), size=(120, 60)),
                 text("EarnedAmountTextButtonRewarded", "0", 30, "#FFFFFF", position=(60, 0), size=(140, 60))],
-                position=(0, -130), size=(300, 90)),
+                REWARDED_FACE, position=(0, -130), size=(300, 90)),
+            # over the rewarded button's corner, as a badge of the bigger reward
+            image("RewardedIcon", "Canvas/chest", position=(-112, -102), size=(44, 44)),
             button("ButtonNormal", [
                 text("NormalMultiplierAmountText", "1x", 30, "#FFFFFF", position=(-60, 0), size=(120, 60)),
                 text("EarnedAmountTextButtonNormal", "0", 30, "#FFFFFF", position=(60, 0), size=(140, 60))],
-                position=(0, -240), size=(300, 90)),
+                NORMAL_FACE, position=(0, -240), size=(300, 90)),
         ]
     else:
         children += [
             text("SadFace", ":(", 90, position=(0, 60), size=(200, 140)),
+            # Both buttons book the loss and bring back the same level.
             button("ButtonRewarded", [text("Label", "TRY AGAIN", 30, "#FFFFFF", size=(280, 60))],
-                   position=(0, -130), size=(300, 90)),
-            button("ButtonNormal", [text("Label", "NEXT", 30, "#FFFFFF", size=(280, 60))],
-                   position=(0, -240), size=(300, 90)),
+                   REWARDED_FACE, position=(0, -130), size=(300, 90)),
+            button("ButtonNormal", [text("Label", "CONTINUE", 30, "#FFFFFF", size=(280, 60))],
+                   NORMAL_FACE, position=(0, -240), size=(300, 90)),
         ]
     return stretch(name, active=False, children=children)
 
@@ -443,7 +470,11 @@ def canvas():
                                                                     "color": "#FF4B4B"}]),
                            obj("Counter", ident="counter", scale=(0, 0, 0),
                                components=[rect(anchor=(0, 0), size=(64, 40))],
-                               children=[text("CounterText", "", 34, "#FFFFFF", size=(64, 40))]),
+                               # raised inside the holder, so the badge clears the bomb it hangs over
+                               children=[image("Badge", "Canvas/panel", color="#1B1E2BC0", position=(0, 14),
+                                               size=(50, 42)),
+                                         text("CounterText", "", 30, "#FFFFFF", position=(0, 14),
+                                              size=(64, 40))]),
                        ])
     return obj("Canvas", components=[
         {"type": "Canvas", "referenceResolution": [480, 854]}, rect(anchor=(0, 0), size=(0, 0)),
@@ -453,8 +484,8 @@ def canvas():
             controls_hint(), levels_strip(), level_progress(), coin_counter()]),
         bomb_pointer,
         result_screen("LevelSuccessSection", True),
-        text("PopUpText", "", 40, anchor=(0.5, 0.68), size=(460, 80)),
-        text("PlayersLeft", "", 24, anchor=(0.5, 1), position=(0, -80), size=(300, 36)),
+        text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(470, 90), rim=RIM),
+        text("PlayersLeft", "", 26, anchor=(0.5, 1), position=(0, -88), size=(300, 36), rim=RIM),
         result_screen("LevelFailedSection", False),
     ])
 
@@ -468,11 +499,14 @@ def main_scene(sound_records):
         obj("GamePlayManager", components=[{"type": "GamePlayManager"}]),
         obj("AudioManager", components=[{"type": "AudioManager", "sfxClips": sound_records}]),
         obj("AnimationManager", components=[{"type": "AnimationManager"}]),
-        obj("Sky", components=[{"type": "SkyAndFog", "fog": True}]),
+        # Sun and ambient add up to about 1 on flat ground, so the levels' light grounds keep their colour.
+        obj("Sky", components=[{"type": "SkyAndFog", "fog": True, "ambientLight": [0.36, 0.38, 0.43, 1],
+                                "sunColor": [0.74, 0.71, 0.66, 1]}]),
         obj("MainCamera", tag="MainCamera", position=(0, 12, -12), rotation=(45, 0, 0),
-            components=[{"type": "Camera", "fieldOfView": 50}], children=[confetti]),
+            components=[{"type": "Camera", "fieldOfView": 55}], children=[confetti]),
+        # High and back enough that a level's full width shows around the player on a phone held upright.
         obj("MainVCAM", tag="MainVCAM", components=[
-            {"type": "FollowCamera", "followOffset": [0, 11, -8.5], "positionDamping": 0.2}]),
+            {"type": "FollowCamera", "followOffset": [0, 15, -10], "positionDamping": 0.2}]),
         canvas(),
     ]}
 

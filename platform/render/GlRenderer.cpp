@@ -70,7 +70,8 @@ out vec2 vNdc;
 void main() {
     vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
     vNdc = corners[gl_VertexID];
-    gl_Position = vec4(vNdc, 0.0, 1.0);
+    // on the far plane, so the depth test leaves it only the pixels no surface has covered
+    gl_Position = vec4(vNdc, 1.0, 1.0);
 })";
 
 const char* skyFragment = R"(#version 330 core
@@ -206,11 +207,12 @@ void GlRenderer::Render(Engine& engine) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
     if (_frame.hasCamera) {
-        DrawSky(settings);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         DrawMeshes(_frame.opaqueMeshes, settings, false);
+        // After the solid scene, so the software renderer shades the sky only where it shows.
+        DrawSky(settings);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawMeshes(_frame.transparentMeshes, settings, true);
@@ -240,8 +242,7 @@ void GlRenderer::Render(Engine& engine) {
 void GlRenderer::DrawSky(const RenderSettings& settings) {
     if (!settings.skybox)
         return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
+    glDepthMask(GL_FALSE);
     _skyProgram->Use();
     _skyProgram->Set("uInverseViewProjection", glm::inverse(_frame.projection * _frame.view));
     _skyProgram->Set("uCamera", _frame.cameraPosition);
@@ -249,6 +250,7 @@ void GlRenderer::DrawSky(const RenderSettings& settings) {
     _skyProgram->Set("uTop", Rgb(settings.skybox->GetColor("_Color2")));
     glBindVertexArray(_emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSettings& settings,

@@ -74,6 +74,7 @@ out vec2 vNdc;
 void main() {
     vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
     vNdc = corners[gl_VertexID];
+    // on the far plane, so the depth test leaves it only the pixels no surface has covered
     gl_Position = vec4(vNdc, 1.0, 1.0);
 })";
 
@@ -217,7 +218,7 @@ void GlRenderer::Render(Engine& engine) {
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
         DrawMeshes(_frame.opaqueMeshes, settings, false);
-        // the sky sits on the far plane, so it is shaded only where no solid surface covers it
+        // After the solid scene, so the software renderer shades the sky only where it shows.
         DrawSky(settings);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
@@ -254,6 +255,7 @@ void GlRenderer::DrawSky(const RenderSettings& settings) {
     _skyProgram->Set("uTop", Rgb(settings.skybox->GetColor("_Color2")));
     glBindVertexArray(_emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSettings& settings,

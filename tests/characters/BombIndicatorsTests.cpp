@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "characters/BombIndicators.h"
@@ -78,6 +79,10 @@ struct EdgeCase {
     glm::vec2 pointerAt;  // screen pixels
     float angle;          // degrees about the screen axis; 0 points up, positive anticlockwise
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PointerAtTheEdge : public BombPointerTest, public ::testing::WithParamInterface<EdgeCase> {};
 }  // namespace

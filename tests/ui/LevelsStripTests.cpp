@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "UiSceneHelpers.h"
@@ -20,6 +21,10 @@ struct StripCase {
     float slider;
     bool skullPulses;
 };
+
+void PrintTo(const StripCase& c, std::ostream* out) {
+    *out << "level " << c.level;
+}
 
 class LevelsStrip : public ::testing::TestWithParam<StripCase> {};
 

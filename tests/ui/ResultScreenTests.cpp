@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "UiSceneHelpers.h"
@@ -20,6 +21,10 @@ struct RewardCase {
     const char* normalAmount;
     int counterGain;  // what the heads-up counter gains
 };
+
+void PrintTo(const RewardCase& c, std::ostream* out) {
+    *out << "C = " << c.coins << ", M = " << c.multiplier;
+}
 
 class SuccessScreen : public ::testing::TestWithParam<RewardCase> {};
 

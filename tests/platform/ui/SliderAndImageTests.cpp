@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/PlatformComponents.h"
 #include "platform/render/CanvasBatcher.h"
 #include "platform/render/DrawLayer.h"
 #include "platform/render/GlyphAtlas.h"
@@ -116,4 +118,53 @@ TEST_F(CanvasDrawingTest, FilledImagesCoverTheirFractionOfTheRectangle) {
     }
     image.type = ImageType::Simple;
     EXPECT_NEAR(Area(Draw()), 100.0f * 100.0f, 1.0f);
+}
+
+TEST_F(CanvasDrawingTest, RimmedLabelsDrawTheirRimUnderTheGlyphs) {
+    UiRect& rect = AddRect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 60}, {0, 0});
+    auto& text = rect.object().Add<Text>();
+    text.text = "Hi";
+    text.fontSize = 40;
+    text.color = Color{1, 1, 1, 0.5f};
+    DrawLayer plain = Draw();
+    ASSERT_EQ(plain.vertices.size(), 2u * 4u);
+
+    text.outlineColor = Color{0, 0, 0, 0.8f};
+    text.outlineWidth = 2.0f;
+    DrawLayer rimmed = Draw();
+    ASSERT_EQ(rimmed.vertices.size(), 2u * 9u * 4u) << "eight rim copies and the glyph itself";
+    ASSERT_EQ(rimmed.batches.size(), 1u) << "all in the glyph batch, in drawing order";
+    const std::size_t rimVertices = 2u * 8u * 4u;
+    for (std::size_t i = 0; i < rimmed.vertices.size(); ++i) {
+        glm::vec4 c = rimmed.vertices[i].color;
+        if (i < rimVertices) {
+            EXPECT_FLOAT_EQ(c.x, 0.0f) << "rim first, at " << i;
+            EXPECT_FLOAT_EQ(c.w, 0.4f) << "the rim's alpha times the label's";
+        } else {
+            EXPECT_FLOAT_EQ(c.x, 1.0f) << "then the glyphs, at " << i;
+        }
+    }
+    // Each rim copy is the glyph moved by the width: the first glyph's first copy lies 2 units right.
+    glm::vec3 glyph = rimmed.vertices[rimVertices].position;
+    glm::vec3 copy = rimmed.vertices[0].position;
+    EXPECT_NEAR(copy.x - glyph.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(copy.y - glyph.y, 0.0f, 1e-4f);
+    for (std::size_t i = 0; i < plain.vertices.size(); ++i)
+        EXPECT_EQ(rimmed.vertices[rimVertices + i].position, plain.vertices[i].position);
+
+    text.outlineColor.a = 0.0f;
+    EXPECT_EQ(Draw().vertices.size(), plain.vertices.size()) << "a transparent rim draws nothing";
+}
+
+TEST_F(UiFixture, AnImagesTypeAndBordersComeFromATemplate) {
+    RegisterPlatformComponents(engine.registry);
+    auto panel = Template::Parse(R"({"name": "Panel", "components": [{"type": "UiRect"},
+        {"type": "Image", "imageType": "Sliced", "border": [24, 24, 24, 24], "pixelsPerUnit": 1.2}]})",
+                                 "Panel.json", engine.assets);
+    SceneObject& made = engine.scene.Spawn(*panel, {0, 0, 0}, glm::quat(1, 0, 0, 0), &canvas->transform());
+    Image* image = made.Get<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->type, ImageType::Sliced);
+    EXPECT_EQ(image->border, glm::vec4(24.0f));
+    EXPECT_FLOAT_EQ(image->pixelsPerUnit, 1.2f);
 }

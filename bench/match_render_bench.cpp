@@ -1,0 +1,138 @@
+// The game as drawn in its window: the time of one frame during a Level5 match that the autopilot plays
+// (the 540 x 960 window, drawn off-screen at 480 x 853 and scaled up), as its median and 99th percentile,
+// and the start-up from nothing to the settled main menu. It needs a display: run it under
+// xvfb-run -a -s "-screen 0 1280x1024x24", with LP_NUM_THREADS setting the software renderer's threads.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "core/Autopilot.h"
+#include "core/Boot.h"
+#include "core/GamePlayManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/util/Random.h"
+#include "platform/window/Window.h"
+#include "platform/window/WindowError.h"
+#include "progression/LevelManager.h"
+#include "progression/PlayerPreferences.h"
+#include "ui/GUIManager.h"
+#include "ui/UISafeArea.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr float frameStep = 1.0f / 60.0f;
+
+std::filesystem::path AssetsRoot() {
+    std::error_code error;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path("assets") : self.parent_path() / "assets";
+}
+
+// A fresh in-memory store at that level, as a first run of the game would have.
+void FreshStore(int level) {
+    PlayerPreferences::ResetForTests();
+    auto store = std::make_unique<MemoryPrefsStore>();
+    store->SetInt("level", level);
+    PlayerPreferences::UseStore(std::move(store));
+    UISafeArea::ResetScreenReadings();
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    std::sort(values.begin(), values.end());
+    std::size_t at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[at];
+}
+
+void Level5MatchFrame(benchmark::State& state) {
+    Random::Shared().Seed(5);
+    FreshStore(5);
+    Engine engine(AssetsRoot());
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(engine, WindowOptions{});
+    } catch (const WindowError& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    LoadMainScene(engine);
+    Autopilot pilot(engine);
+    engine.input.SetSource(&pilot);
+    auto frame = [&] {
+        window->PumpEvents();
+        engine.Step(frameStep);
+    };
+    auto inLevel5Match = [] {
+        return RootManager::gameplayManager->state() == SceneState::InGame &&
+               RootManager::levelManager->realLevel() == 5;
+    };
+    // Frames outside a Level5 match (the menu, result screens) are run but not timed; the first second of
+    // the match fills the shader, mesh and glyph caches and is not timed either.
+    constexpr int patience = 60 * 120;
+    int waited = 0;
+    while (!inLevel5Match() && ++waited < patience)
+        frame();
+    for (int i = 0; i < 60; ++i)
+        frame();
+
+    std::vector<double> frames;
+    for (auto _ : state) {
+        while (!inLevel5Match()) {
+            if (++waited > patience) {
+                state.SkipWithError("the autopilot left level 5");
+                break;
+            }
+            frame();
+        }
+        Clock::time_point start = Clock::now();
+        frame();
+        double seconds = Seconds(Clock::now() - start);
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds * 1000.0);
+    }
+    engine.input.SetSource(nullptr);
+    if (frames.empty())
+        return;
+    state.counters["median_ms"] = Percentile(frames, 0.5);
+    state.counters["p99_ms"] = Percentile(frames, 0.99);
+    state.counters["max_ms"] = Percentile(frames, 1.0);
+}
+// 30 s of match time at 60 frames a second.
+BENCHMARK(Level5MatchFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::kMillisecond);
+
+// From an empty process state to the frame on which the main menu has settled, in real time and at the
+// game's own pace of 60 frames a second: the engine, the window with its renderer, the main scene with
+// the first level built, then the menu's half second of appearing.
+void StartupToSettledMenu(benchmark::State& state) {
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        Random::Shared().Seed(1);
+        FreshStore(1);
+        Engine engine(AssetsRoot());
+        Window window(engine, WindowOptions{});
+        LoadMainScene(engine);
+        Clock::time_point loaded = Clock::now();
+        GUIManager& ui = *RootManager::uiManager;
+        window.Run([&] { return ui.guiActiveState == UIState::MainMenu; });
+        Clock::time_point settled = Clock::now();
+        state.SetIterationTime(Seconds(settled - start));
+        state.counters["load_ms"] = Seconds(loaded - start) * 1000.0;
+        state.counters["menu_ms"] = Seconds(settled - loaded) * 1000.0;
+    }
+}
+BENCHMARK(StartupToSettledMenu)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();

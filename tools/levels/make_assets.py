@@ -1,8 +1,7 @@
-#!/ usr / bin / env python3
-""
-    "Writes the game's templates: the character rig (player and bots), the bomb and its effects, the five
-    levels,
-    the materials they use and the main scene with its interface.Run it after changing a layout here; its output under assets/ is committed, so the build needs no Python. The sound records of the main
+#!/usr/bin/env python3
+"""Writes the game's templates: the character rig (player and bots), the bomb and its effects, the five
+levels, the materials they use and the main scene with its interface. Run it after changing a layout
+here; its output under assets/ is committed, so the build needs no Python. The sound records of the main
 scene are kept as they stand in assets/Scenes/Main.json."""
 import json
 import math
@@ -73,8 +72,8 @@ def particles(name, position=(0, 0, 0), tag=None, ident=None, **fields):
     component.update(fields)
     return obj(name, tag=tag, ident=ident, position=position, components=[component])
 
-#-- - \
-    characters -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+# --- characters ------------------------------------------------------------------------------------
 
 def limbs(body_color, skin="#F2C9A0", pants="#3A3F58"):
     """The parts the animation clips and the ragdoll know, from the hips up."""
@@ -109,7 +108,7 @@ def character(root_name, character_name, tag, color, is_player):
         {"type": "RigidBody", "mass": 1, "isKinematic": not is_player, "useGravity": is_player,
          "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
         {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
-#The touch volume : passes, pick - ups, coins and plates are trigger contacts.
+        # The touch volume: passes, pick-ups, coins and plates are trigger contacts.
         {"type": "CapsuleCollider", "radius": 0.5, "height": 1.8, "center": [0, 0.9, 0], "isTrigger": True},
         {"type": "AnimationController"},
         {"type": "CharAnimator"},
@@ -135,8 +134,8 @@ def bot(index, position, rotation_y=180):
     root["transform"] = {"position": list(position), "rotation": [0, rotation_y, 0]}
     return root
 
-#-- - the bomb and \
-    its effects -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+# --- the bomb and its effects ----------------------------------------------------------------------
 
 def bomb():
     fuse = particles("Fuse", position=(0, 0.55, 0), ident="fuse", looping=True, rate=40, lifetime=0.35,
@@ -181,8 +180,8 @@ def hit_burst():
                                    "startSize": 0.25, "endSize": 0.05, "startColor": "#FFFFFF",
                                    "endColor": "#FFE06600"}])
 
-#-- - \
-    levels -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+# --- levels ----------------------------------------------------------------------------------------
 
 PLATFORM_TOP = 0.2  # the player's spawn height stands on it
 
@@ -299,8 +298,8 @@ def level5():
             bot(4, (8, PLATFORM_TOP, -7)), bot(5, (-2, PLATFORM_TOP, 8)), bot(6, (2, PLATFORM_TOP, 9))]
     return level(5, "#E9C46A", parts, bots, ring_points(9, 10, 0.15))
 
-#-- - \
-    the main scene -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- -- --
+
+# --- the main scene ----------------------------------------------------------------------------------
 
 def rect(anchor=(0.5, 0.5), position=(0, 0), size=(100, 100), anchor_max=None, pivot=None):
     r = {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
@@ -319,12 +318,8 @@ def image(name, sprite=None, color="#FFFFFF00", active=None, scale=None, childre
 
 def text(name, value="", font=28, color="#FFFFFF00", bold=True, align="MiddleCenter", children=(), **placement):
     return obj(name, children=children, components=[rect(**placement), {
-    "type" : "Text",
-             "text" : value,
-                      "fontSize" : font,
-                                   "color" : color,
-                                             "alignment" : align,
-                                                           "fontStyle" : "Bold" if bold else "Normal"}])
+        "type": "Text", "text": value, "fontSize": font, "color": color, "alignment": align,
+        "fontStyle": "Bold" if bold else "Normal"}])
 
 
 def button(name, children, **placement):

@@ -1,5 +1,7 @@
 #include "characters/CharCollecter.h"
 
+#include <algorithm>
+
 #include "characters/Bomb.h"
 #include "characters/Bot.h"
 #include "characters/CharAnimator.h"
@@ -33,7 +35,10 @@ void CharCollecter::OnCollisionBegin(const Collision& collision) {
     // Before the first frame there are no managers to call.
     if (!gameplayManager) return;
     SceneObject& other = *collision.object;
-    if (other.tag == "Trap") gameplayManager->Die();
+    if (other.tag == "Trap") {
+        if (MatchTrace::on()) MatchTrace::Write("trap", {{"who", object().name}, {"trap", other.name}});
+        gameplayManager->Die();
+    }
     if (isHitCooldown || other.tag != "Bot") return;
 
     if (isPlayer) audioManager->PlaySfx("Hit", 1.0f);
@@ -64,7 +69,10 @@ void CharCollecter::OnTriggerBegin(Collider& otherCollider) {
     if (!gameplayManager) return;
     SceneObject& other = otherCollider.object();
 
-    if (other.tag == "Coin") {
+    // The body and the touch volume both meet a coin: it counts once for this character.
+    std::erase_if(takenCoins, [](const Ref<SceneObject>& coin) { return !coin; });
+    if (other.tag == "Coin" && std::find(takenCoins.begin(), takenCoins.end(), Ref<SceneObject>(other)) == takenCoins.end()) {
+        takenCoins.push_back(other);
         Ref<SceneObject> coin = other;
         engine().tweens.Scale(other.transform, glm::vec3(0.0f), 0.3f).OnComplete([coin] {
             if (coin) coin->scene().Destroy(*coin, 0.1f);

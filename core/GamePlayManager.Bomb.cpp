@@ -145,7 +145,8 @@ void GamePlayManager::BombExploded() {
         if (bot) bot->UpdateBombStatus(false, false);
     }
     uiManager->PopText("BOMB EXPLODED!", true, "#FFFFFF");
-    animManager->CallAfter(
+    // The bomb outlives a decided match; its restart must not land in the next one.
+    CallAfterInMatch(
         [this] {
             if (_state == SceneState::InGame) StartBombCirculation(3, false);
         },

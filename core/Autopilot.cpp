@@ -99,7 +99,7 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
     // Carrying: run at the nearest rival that can be reached.
     if (gameplay.bombCarrier == &player) {
         float best = std::numeric_limits<float>::max();
-        glm::vec3 bestTowards;
+        glm::vec3 bestTowards(0.0f);
         for (const Ref<Bot>& bot : gameplay.botsInPlay()) {
             if (!bot || bot->isDead) continue;
             if (PathStart(from, bot->transform().position(), towards, length) && length < best) {
@@ -148,7 +148,13 @@ void Autopilot::Steer(Input& input, float heading) {
     if (_dragPending) {
         float reach = 0.2f * static_cast<float>(display.width());
         float radians = _heading * 0.017453292f;
-        input.Push(InputEvent::PointerMove(center + reach * glm::vec2(std::sin(radians), std::cos(radians))));
+        glm::vec2 drag = reach * glm::vec2(std::sin(radians), std::cos(radians));
+        // The joystick ignores a drag that is exactly along an axis; a pixel aside turns it by under a degree.
+        for (int axis = 0; axis < 2; ++axis) {
+            if (std::abs(drag[axis]) < 1.0f)
+                drag[axis] = 1.0f;
+        }
+        input.Push(InputEvent::PointerMove(center + drag));
         _dragPending = false;
         return;
     }

@@ -1,6 +1,7 @@
 #include "characters/Bot.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "characters/CharAnimator.h"
@@ -8,6 +9,7 @@
 #include "core/GamePlayManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
 #include "platform/util/Random.h"
@@ -81,7 +83,24 @@ void Bot::FindClosestEnemy() {
     if (best && best != targetObject) targetObject = best;
 }
 
-bool Bot::CanReachPoint(glm::vec3 pos) { return agent && agent->CalculatePath(pos).status == NavPathStatus::Complete; }
+bool Bot::CanReachPoint(glm::vec3 pos) {
+    if (!agent) return false;
+    const NavSurface* surface = agent->surface();
+    if (!surface) return agent->CalculatePath(pos).complete();
+    // Moving rivals leave an answer per frame behind; a full table starts again.
+    if (surface != reachSurface || surface->version() != reachVersion || reachable.size() >= 256) {
+        reachable.clear();
+        reachSurface = surface;
+        reachVersion = surface->version();
+    }
+    // Agents move only along the surface, so between builds the bot stays where it could reach the same
+    // points from: the point alone decides.
+    std::array<std::uint32_t, 3> key{std::bit_cast<std::uint32_t>(pos.x), std::bit_cast<std::uint32_t>(pos.y),
+                                     std::bit_cast<std::uint32_t>(pos.z)};
+    auto [entry, fresh] = reachable.try_emplace(key, false);
+    if (fresh) entry->second = agent->CalculatePath(pos).complete();
+    return entry->second;
+}
 
 void Bot::FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint) {
     auto& points = *movePoints;

@@ -51,9 +51,10 @@ public:
     float speed() const { return activeMoveSpeed; }
 
     static constexpr std::array<const char*, 28> names = {
-        "Ruth",    "Jackson", "Debra",     "Allen",   "Gerald",  "Harris",  "Raymond", "Carter",  "Jacqueline", "Torres",
-        "Joseph",  "Nelson",  "Carlos",    "Sanchez", "Ralph",   "Clark",   "Jean",    "Alexander", "Stephen", "Roberts",
-        "Eric",    "Long",    "Amanda",    "Scott",   "Teresa",  "Diaz",    "Wanda",   "Thomas"};
+        "Ruth",   "Jackson",    "Debra",  "Allen",     "Gerald",  "Harris",  "Raymond",
+        "Carter", "Jacqueline", "Torres", "Joseph",    "Nelson",  "Carlos",  "Sanchez",
+        "Ralph",  "Clark",      "Jean",   "Alexander", "Stephen", "Roberts", "Eric",
+        "Long",   "Amanda",     "Scott",  "Teresa",    "Diaz",    "Wanda",   "Thomas"};
     static constexpr float moveSpeed = 3.4f;
 
 private:

@@ -36,9 +36,10 @@ void Bomb::OnFrame() {
 }
 
 void Bomb::Fall() {
-    // A released bomb drops until it rests on something solid, so that someone runs into it.
+    // A released bomb drops until it rests on something solid, so that someone runs into it. It settles a
+    // little into what it lands on: on a head, the touch volume then meets it and its owner has it.
     constexpr float fallSpeed = 9.0f;
-    constexpr float restHeight = 0.45f;
+    constexpr float restHeight = 0.4f;
     glm::vec3 position = transform().position();
     for (const RayHit& hit : engine().physics.RayHits(position, glm::vec3(0, -1, 0), restHeight + 0.01f)) {
         if (!hit.collider->isTrigger && &hit.collider->object() != &object())

@@ -1,6 +1,7 @@
 #include "characters/Bot.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "characters/CharAnimator.h"
@@ -8,6 +9,7 @@
 #include "core/GamePlayManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavSurface.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
 #include "platform/util/Random.h"
@@ -20,18 +22,23 @@ void Bot::OnFirstFrame() {
     collecter = object().Get<CharCollecter>();
     agent = object().Get<NavAgent>();
     activeMoveSpeed = moveSpeed;
-    if (agent) agent->speed = moveSpeed;
+    if (agent)
+        agent->speed = moveSpeed;
     myNameText = object().FindInDescendants<WorldText>();
     auto stunObjects = TransformExtensions::FindObjectsWithTag(transform(), "StunVfx");
-    if (!stunObjects.empty()) stunVfx = stunObjects.front()->Get<ParticleEffect>();
+    if (!stunObjects.empty())
+        stunVfx = stunObjects.front()->Get<ParticleEffect>();
     myName = names[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(names.size())))];
-    if (myNameText) myNameText->text = myName;
+    if (myNameText)
+        myNameText->text = myName;
 }
 
 void Bot::OnFrame() {
-    if (isDead || !gameplayManager) return;
+    if (isDead || !gameplayManager)
+        return;
     if (gameplayManager->state() != SceneState::InGame && gameplayManager->player) {
-        if (animator) animator->SetAnimation(Animation::Dance, -1, true, false);
+        if (animator)
+            animator->SetAnimation(Animation::Dance, -1, true, false);
         transform().LookAt(gameplayManager->player->transform.position());
         return;
     }
@@ -40,12 +47,14 @@ void Bot::OnFrame() {
 }
 
 void Bot::DecideTarget() {
-    if (!agent || agent->isStopped) return;
+    if (!agent || agent->isStopped)
+        return;
     if (hasBomb) {
         FindClosestEnemy();
         if (targetObject) {
             agent->SetDestination(targetObject->transform.position());
-            if (animator) animator->SetAnimation(Animation::RunWithBomb, -1, true, false);
+            if (animator)
+                animator->SetAnimation(Animation::RunWithBomb, -1, true, false);
         } else if (animator) {
             animator->SetAnimation(Animation::Idle, -1, true, false);
         }
@@ -70,7 +79,8 @@ void Bot::FindClosestEnemy() {
     float bestDistance = std::numeric_limits<float>::max();
     glm::vec3 position = transform().position();
     for (const auto& rival : rivals) {
-        if (!rival) continue;
+        if (!rival)
+            continue;
         glm::vec3 rivalPosition = rival->transform.position();
         float distance = glm::distance(rivalPosition, position);
         if (distance < bestDistance && rival->name != "dead" && CanReachPoint(rivalPosition)) {
@@ -78,10 +88,31 @@ void Bot::FindClosestEnemy() {
             bestDistance = distance;
         }
     }
-    if (best && best != targetObject) targetObject = best;
+    if (best && best != targetObject)
+        targetObject = best;
 }
 
-bool Bot::CanReachPoint(glm::vec3 pos) { return agent && agent->CalculatePath(pos).status == NavPathStatus::Complete; }
+bool Bot::CanReachPoint(glm::vec3 pos) {
+    if (!agent)
+        return false;
+    const NavSurface* surface = agent->surface();
+    if (!surface)
+        return agent->CalculatePath(pos).complete();
+    // Moving rivals leave an answer per frame behind; a full table starts again.
+    if (surface != reachSurface || surface->version() != reachVersion || reachable.size() >= 256) {
+        reachable.clear();
+        reachSurface = surface;
+        reachVersion = surface->version();
+    }
+    // Agents move only along the surface, so between builds the bot stays where it could reach the same
+    // points from: the point alone decides.
+    std::array<std::uint32_t, 3> key{std::bit_cast<std::uint32_t>(pos.x), std::bit_cast<std::uint32_t>(pos.y),
+                                     std::bit_cast<std::uint32_t>(pos.z)};
+    auto [entry, fresh] = reachable.try_emplace(key, false);
+    if (fresh)
+        entry->second = agent->CalculatePath(pos).complete();
+    return entry->second;
+}
 
 void Bot::FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint) {
     auto& points = *movePoints;
@@ -98,30 +129,39 @@ void Bot::FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint) {
 }
 
 void Bot::ProcessBomb() {
-    if (!hasBomb) return;
+    if (!hasBomb)
+        return;
     activeMoveSpeed += engine().clock.deltaTime * 0.16f;
-    if (agent) agent->speed = activeMoveSpeed;
+    if (agent)
+        agent->speed = activeMoveSpeed;
 }
 
 void Bot::DisableAgent() {
-    if (agent) agent->isStopped = true;
+    if (agent)
+        agent->isStopped = true;
 }
 
 void Bot::EnableAgent() {
-    if (agent) agent->isStopped = false;
+    if (agent)
+        agent->isStopped = false;
 }
 
 void Bot::Stun() {
     DisableAgent();
-    if (animator) animator->SetAnimation(Animation::Stun, -1, true, false);
-    if (stunVfx) stunVfx->Play();
+    if (animator)
+        animator->SetAnimation(Animation::Stun, -1, true, false);
+    if (stunVfx)
+        stunVfx->Play();
     Ref<Bot> self = this;
     animManager->CallAfter(
         [self] {
-            if (!self) return;
+            if (!self)
+                return;
             self->EnableAgent();
-            if (self->stunVfx) self->stunVfx->Stop();
-            if (self->animator) self->animator->SetAnimation(Animation::Idle, -1, true, true);
+            if (self->stunVfx)
+                self->stunVfx->Stop();
+            if (self->animator)
+                self->animator->SetAnimation(Animation::Idle, -1, true, true);
         },
         1.0f);
 }
@@ -130,14 +170,17 @@ void Bot::UpdateBombStatus(bool carrying, bool updatedByEnemy) {
     hasBomb = carrying;
     if (!carrying) {
         activeMoveSpeed = moveSpeed;
-        if (agent) agent->speed = moveSpeed;
+        if (agent)
+            agent->speed = moveSpeed;
     }
-    if (carrying && updatedByEnemy) Stun();
+    if (carrying && updatedByEnemy)
+        Stun();
 }
 
 void Bot::SetDead() {
     object().name = "dead";
     isDead = true;
     DisableAgent();
-    if (animator) animator->SetAnimation(Animation::Idle, -1, true, false);
+    if (animator)
+        animator->SetAnimation(Animation::Idle, -1, true, false);
 }

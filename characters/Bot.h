@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 class CharAnimator;
 class CharCollecter;
 class NavAgent;
+class NavSurface;
 class WorldText;
 class ParticleEffect;
 
@@ -32,7 +35,9 @@ public:
     void ProcessBomb();
     void FindClosestEnemy();
     void FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint);
-    // Whether the agent can reach `pos` itself, not merely the nearest reachable spot.
+    // Whether the agent can reach `pos` itself, not merely the nearest reachable spot. The answer for a
+    // point is kept until the navigation surface is rebuilt: the safe points and a standing rival are asked
+    // about on every frame.
     bool CanReachPoint(glm::vec3 pos);
     void DisableAgent();
     void EnableAgent();
@@ -46,9 +51,10 @@ public:
     float speed() const { return activeMoveSpeed; }
 
     static constexpr std::array<const char*, 28> names = {
-        "Ruth",    "Jackson", "Debra",     "Allen",   "Gerald",  "Harris",  "Raymond", "Carter",  "Jacqueline", "Torres",
-        "Joseph",  "Nelson",  "Carlos",    "Sanchez", "Ralph",   "Clark",   "Jean",    "Alexander", "Stephen", "Roberts",
-        "Eric",    "Long",    "Amanda",    "Scott",   "Teresa",  "Diaz",    "Wanda",   "Thomas"};
+        "Ruth",   "Jackson",    "Debra",  "Allen",     "Gerald",  "Harris",  "Raymond",
+        "Carter", "Jacqueline", "Torres", "Joseph",    "Nelson",  "Carlos",  "Sanchez",
+        "Ralph",  "Clark",      "Jean",   "Alexander", "Stephen", "Roberts", "Eric",
+        "Long",   "Amanda",     "Scott",  "Teresa",    "Diaz",    "Wanda",   "Thomas"};
     static constexpr float moveSpeed = 3.4f;
 
 private:
@@ -60,4 +66,7 @@ private:
     Ref<CharCollecter> collecter;
     Ref<WorldText> myNameText;
     Ref<ParticleEffect> stunVfx;
+    const NavSurface* reachSurface = nullptr;  // the surface and build the kept answers belong to
+    int reachVersion = -1;
+    std::map<std::array<std::uint32_t, 3>, bool> reachable;  // by the point's coordinates, bit for bit
 };

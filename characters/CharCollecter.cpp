@@ -1,5 +1,7 @@
 #include "characters/CharCollecter.h"
 
+#include <algorithm>
+
 #include "characters/Bomb.h"
 #include "characters/Bot.h"
 #include "characters/CharAnimator.h"
@@ -31,21 +33,30 @@ void CharCollecter::OnFrame() {
 
 void CharCollecter::OnCollisionBegin(const Collision& collision) {
     // Before the first frame there are no managers to call.
-    if (!gameplayManager) return;
+    if (!gameplayManager)
+        return;
     SceneObject& other = *collision.object;
-    if (other.tag == "Trap") gameplayManager->Die();
-    if (isHitCooldown || other.tag != "Bot") return;
+    if (other.tag == "Trap") {
+        if (MatchTrace::on())
+            MatchTrace::Write("trap", {{"who", object().name}, {"trap", other.name}});
+        gameplayManager->Die();
+    }
+    if (isHitCooldown || other.tag != "Bot")
+        return;
 
-    if (isPlayer) audioManager->PlaySfx("Hit", 1.0f);
+    if (isPlayer)
+        audioManager->PlaySfx("Hit", 1.0f);
     isHitCooldown = true;
-    if (animator) animator->SetAnimation(Animation::Hit, -1, true, false);
+    if (animator)
+        animator->SetAnimation(Animation::Hit, -1, true, false);
     auto* otherAnimator = other.Get<CharAnimator>();
     if (otherAnimator) {
         otherAnimator->SetAnimation(Animation::GetHit, -1, true, false);
         otherAnimator->SetAnimation(Animation::GetHit, -1, true, false);
     }
     Ref<CharCollecter> otherCollecter = other.Get<CharCollecter>();
-    if (otherCollecter) otherCollecter->isHitCooldown = true;
+    if (otherCollecter)
+        otherCollecter->isHitCooldown = true;
 
     glm::vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
     SceneObject& burst = scene().Spawn(*gameplayManager->prefabs.at("Hit"), point, glm::quat(1, 0, 0, 0));
@@ -54,20 +65,28 @@ void CharCollecter::OnCollisionBegin(const Collision& collision) {
     Ref<CharCollecter> self = this;
     animManager->CallAfter(
         [self, otherCollecter] {
-            if (self) self->isHitCooldown = false;
-            if (otherCollecter) otherCollecter->isHitCooldown = false;
+            if (self)
+                self->isHitCooldown = false;
+            if (otherCollecter)
+                otherCollecter->isHitCooldown = false;
         },
         1.25f);
 }
 
 void CharCollecter::OnTriggerBegin(Collider& otherCollider) {
-    if (!gameplayManager) return;
+    if (!gameplayManager)
+        return;
     SceneObject& other = otherCollider.object();
 
-    if (other.tag == "Coin") {
+    // The body and the touch volume both meet a coin: it counts once for this character.
+    std::erase_if(takenCoins, [](const Ref<SceneObject>& coin) { return !coin; });
+    if (other.tag == "Coin" &&
+        std::find(takenCoins.begin(), takenCoins.end(), Ref<SceneObject>(other)) == takenCoins.end()) {
+        takenCoins.push_back(other);
         Ref<SceneObject> coin = other;
         engine().tweens.Scale(other.transform, glm::vec3(0.0f), 0.3f).OnComplete([coin] {
-            if (coin) coin->scene().Destroy(*coin, 0.1f);
+            if (coin)
+                coin->scene().Destroy(*coin, 0.1f);
         });
         if (MatchTrace::on())
             MatchTrace::Write("coin", {{"who", gameplayManager->CharacterName(object())}});
@@ -76,7 +95,8 @@ void CharCollecter::OnTriggerBegin(Collider& otherCollider) {
 
     if (other.tag == "Bomb" && !activeBomb && object().name != "dead") {
         Bomb* bomb = other.Get<Bomb>();
-        if (!bomb || bomb->owner || bomb->isExploded) return;
+        if (!bomb || bomb->owner || bomb->isExploded)
+            return;
         PickUp(other);
     }
 
@@ -89,17 +109,22 @@ void CharCollecter::PickUp(SceneObject& bombObject) {
     bombCounter = 0.0f;
     bombObject.Get<Bomb>()->AttachTo(transform());
     gameplayManager->bombCarrier = object();
-    if (MatchTrace::on()) MatchTrace::Write("carrier", {{"who", object().name}, {"by", std::string("pickup")}});
-    if (movement) movement->hasBomb = true;
-    if (bot) bot->hasBomb = true;
+    if (MatchTrace::on())
+        MatchTrace::Write("carrier", {{"who", object().name}, {"by", std::string("pickup")}});
+    if (movement)
+        movement->hasBomb = true;
+    if (bot)
+        bot->hasBomb = true;
 }
 
 void CharCollecter::Pass(SceneObject& receiver) {
     Bomb* bomb = activeBomb->Get<Bomb>();
-    if (!bomb || bomb->isExploded) return;
+    if (!bomb || bomb->isExploded)
+        return;
     auto* receiverCollecter = receiver.Get<CharCollecter>();
     bombCounter = 0.0f;
-    if (receiverCollecter) receiverCollecter->bombCounter = 0.0f;
+    if (receiverCollecter)
+        receiverCollecter->bombCounter = 0.0f;
     bomb->AttachTo(receiver.transform);
     activeBomb = nullptr;
     gameplayManager->bombCarrier = receiver;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "core/DuoBehavior.h"
 
 class CharAnimator;
@@ -26,6 +28,7 @@ private:
     void PickUp(SceneObject& bombObject);
     void Pass(SceneObject& receiver);
 
+    std::vector<Ref<SceneObject>> takenCoins;  // shrinking coins this character has counted already
     Ref<CharAnimator> animator;
     Ref<CharMovement> movement;
     Ref<Bot> bot;

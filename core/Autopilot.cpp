@@ -38,7 +38,8 @@ NavSurface* Surface(const Scene& scene) {
 void Autopilot::Pump(Input& input, double time) {
     GamePlayManager* gameplay = RootManager::gameplayManager.get();
     GUIManager* ui = RootManager::uiManager.get();
-    if (!gameplay || !ui) return;
+    if (!gameplay || !ui)
+        return;
 
     if (_tapping) {
         input.Push(InputEvent::PointerUp(input.pointer().position));
@@ -60,7 +61,8 @@ void Autopilot::Pump(Input& input, double time) {
     SceneObject* player = gameplay->player.get();
     bool menu = gameplay->state() == SceneState::MainMenu && ui->guiActiveState == UIState::MainMenu;
     if (!player || (!menu && gameplay->state() != SceneState::InGame)) {
-        if (_held) Release(input);
+        if (_held)
+            Release(input);
         return;
     }
     float heading;
@@ -75,9 +77,11 @@ void Autopilot::Pump(Input& input, double time) {
 
 bool Autopilot::PathStart(glm::vec3 from, glm::vec3 to, glm::vec3& towards, float& length) const {
     NavSurface* surface = Surface(_engine.scene);
-    if (!surface) return false;
+    if (!surface)
+        return false;
     NavPath path = surface->CalculatePath(from, to);
-    if (!path.complete() || path.corners.empty()) return false;
+    if (!path.complete() || path.corners.empty())
+        return false;
     length = 0.0f;
     glm::vec3 previous = from;
     towards = path.corners.back();
@@ -97,7 +101,8 @@ bool Autopilot::PathStart(glm::vec3 from, glm::vec3 to, glm::vec3& towards, floa
 
 bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
     GamePlayManager& gameplay = *RootManager::gameplayManager;
-    if (gameplay.state() != SceneState::InGame) return false;
+    if (gameplay.state() != SceneState::InGame)
+        return false;
     glm::vec3 from = player.transform.position();
     glm::vec3 towards;
     float length;
@@ -107,13 +112,15 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
         float best = std::numeric_limits<float>::max();
         glm::vec3 bestTowards(0.0f);
         for (const Ref<Bot>& bot : gameplay.botsInPlay()) {
-            if (!bot || bot->isDead) continue;
+            if (!bot || bot->isDead)
+                continue;
             if (PathStart(from, bot->transform().position(), towards, length) && length < best) {
                 best = length;
                 bestTowards = towards;
             }
         }
-        if (best == std::numeric_limits<float>::max()) return false;
+        if (best == std::numeric_limits<float>::max())
+            return false;
         heading = HeadingOf(bestTowards - from);
         return true;
     }
@@ -121,8 +128,10 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
     // A dropped bomb that nobody takes is taken on purpose, so the match goes on.
     SceneObject* bomb = gameplay.bomb.get();
     bool dropped = bomb && bomb->tag == "Bomb" && !gameplay.bombCarrier;
-    if (!dropped) _bombDroppedAt = -1.0;
-    if (dropped && _bombDroppedAt < 0.0) _bombDroppedAt = _engine.clock.time;
+    if (!dropped)
+        _bombDroppedAt = -1.0;
+    if (dropped && _bombDroppedAt < 0.0)
+        _bombDroppedAt = _engine.clock.time;
     if (dropped && _engine.clock.time - _bombDroppedAt > dropPatience &&
         PathStart(from, bomb->transform.position(), towards, length)) {
         heading = HeadingOf(towards - from);
@@ -131,14 +140,17 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
 
     // Otherwise flee the carrier, or the dropped bomb: the reachable spot nearby farthest from it.
     SceneObject* threat = gameplay.bombCarrier ? gameplay.bombCarrier.get() : (dropped ? bomb : nullptr);
-    if (!threat) return false;
+    if (!threat)
+        return false;
     glm::vec3 danger = threat->transform.position();
-    if (glm::distance(danger, from) > 9.0f) return false;
+    if (glm::distance(danger, from) > 9.0f)
+        return false;
     float bestScore = -1.0f;
     for (int i = 0; i < 12; ++i) {
         float angle = static_cast<float>(i) * 30.0f * 0.017453292f;
         glm::vec3 spot = from + 4.0f * glm::vec3(std::sin(angle), 0.0f, std::cos(angle));
-        if (!PathStart(from, spot, towards, length) || length > 7.0f) continue;
+        if (!PathStart(from, spot, towards, length) || length > 7.0f)
+            continue;
         float score = glm::distance(spot, danger);
         if (score > bestScore) {
             bestScore = score;
@@ -163,8 +175,10 @@ void Autopilot::Steer(Input& input, float heading) {
         _dragPending = false;
         return;
     }
-    if (_held && TurnBetween(heading, _heading) <= turnThreshold) return;
-    if (_held) input.Push(InputEvent::PointerUp(center));
+    if (_held && TurnBetween(heading, _heading) <= turnThreshold)
+        return;
+    if (_held)
+        input.Push(InputEvent::PointerUp(center));
     input.Push(InputEvent::PointerDown(center));
     _held = true;
     _dragPending = true;
@@ -179,11 +193,13 @@ void Autopilot::Release(Input& input) {
 
 void Autopilot::TapResultButton(Input& input) {
     GUIManager& ui = *RootManager::uiManager;
-    const char* section = ui.guiActiveState == UIState::SuccessLevel ? "LevelSuccessSection" : "LevelFailedSection";
+    const char* section =
+        ui.guiActiveState == UIState::SuccessLevel ? "LevelSuccessSection" : "LevelFailedSection";
     SceneObject* screen = _engine.scene.FindNamed(section);
     Transform* buttonObject = screen ? screen->transform.Child("ButtonRewarded") : nullptr;
     UiRect* rect = buttonObject ? buttonObject->object().Get<UiRect>() : nullptr;
-    if (!rect) return;
+    if (!rect)
+        return;
     input.Push(InputEvent::PointerDown(rect->screenRect().center()));
     _tapping = true;
 }

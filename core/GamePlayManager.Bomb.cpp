@@ -21,7 +21,8 @@
 #include "ui/GUIManager.h"
 
 void GamePlayManager::StartGame() {
-    if (uiManager->guiActiveState != UIState::MainMenu) return;
+    if (uiManager->guiActiveState != UIState::MainMenu)
+        return;
     levelManager->OnLevelStart();
     SetState(SceneState::InGame);
     uiManager->SetUIState(UIState::InGame, true, 0.0f, 1.0f);
@@ -33,7 +34,8 @@ void GamePlayManager::StartGame() {
 }
 
 void GamePlayManager::ShowPointer(bool visible) {
-    if (bombPointer) bombPointer->object().SetActive(visible);
+    if (bombPointer)
+        bombPointer->object().SetActive(visible);
 }
 
 void GamePlayManager::StartBombCirculation(int duration, bool shouldStonePlayers) {
@@ -49,9 +51,11 @@ void GamePlayManager::StartBombCirculation(int duration, bool shouldStonePlayers
         ShowPointer(true);
     }
     if (shouldStonePlayers) {
-        if (movement) movement->canMove = false;
+        if (movement)
+            movement->canMove = false;
         for (auto& bot : bots) {
-            if (bot) bot->DisableAgent();
+            if (bot)
+                bot->DisableAgent();
         }
     }
     StartRoutine(CirculateBomb(0, 0.0f, duration, -1, static_cast<float>(duration)));
@@ -71,12 +75,17 @@ Routine GamePlayManager::CirculateBomb(int bombTargetIndex, float curTime, int t
         ReleaseBomb();
         co_return;
     }
-    if (!bomb) co_return;
+    if (!bomb)
+        co_return;
 
     // An index past the bots can only follow an elimination during the hand-out; it wraps to the player.
     int botCount = static_cast<int>(bots.size());
-    if (bombTargetIndex > botCount) bombTargetIndex = 0;
-    Ref<SceneObject> target = bombTargetIndex == 0 ? player : Ref<SceneObject>(bots[bombTargetIndex - 1] ? &bots[bombTargetIndex - 1]->object() : nullptr);
+    if (bombTargetIndex > botCount)
+        bombTargetIndex = 0;
+    Ref<SceneObject> target =
+        bombTargetIndex == 0
+            ? player
+            : Ref<SceneObject>(bots[bombTargetIndex - 1] ? &bots[bombTargetIndex - 1]->object() : nullptr);
     if (target) {
         bomb->transform.SetPosition(target->transform.position() + glm::vec3(0, 3, 0));
         bomb->transform.SetParent(&target->transform, true);
@@ -93,13 +102,16 @@ void GamePlayManager::ReleaseBomb() {
     if (bomb) {
         bomb->tag = "Bomb";
         bomb->transform.SetParent(_world ? &_world->transform : nullptr, true);
-        if (MatchTrace::on()) MatchTrace::Write("release");
+        if (MatchTrace::on())
+            MatchTrace::Write("release");
     }
     audioManager->PlaySfx("BeepT", 1.5f);
     ShowPointer(true);
-    if (movement) movement->canMove = true;
+    if (movement)
+        movement->canMove = true;
     for (auto& bot : bots) {
-        if (bot) bot->EnableAgent();
+        if (bot)
+            bot->EnableAgent();
     }
 }
 
@@ -117,8 +129,11 @@ void GamePlayManager::RunBombCounter() {
         int n = bombExplosionTime - static_cast<int>(std::nearbyint(bombCounter));
         if (bombPointer) {
             Text& counterText = *bombPointer->counterText;
-            if (n <= 3) TweenColor(engine().tweens, counterText, Color::White(), 0.5f).From(Color{1, 0, 0, 1});
-            engine().tweens.Scale(bombPointer->counter->transform(), glm::vec3(1.0f), 0.5f).From(glm::vec3(1.75f));
+            if (n <= 3)
+                TweenColor(engine().tweens, counterText, Color::White(), 0.5f).From(Color{1, 0, 0, 1});
+            engine()
+                .tweens.Scale(bombPointer->counter->transform(), glm::vec3(1.0f), 0.5f)
+                .From(glm::vec3(1.75f));
             counterText.text = std::to_string(n);
         }
     }
@@ -126,7 +141,8 @@ void GamePlayManager::RunBombCounter() {
         bombCounter = 0.0f;
         bombCarrier = nullptr;
         if (bomb) {
-            if (Bomb* live = bomb->Get<Bomb>()) live->Explode();
+            if (Bomb* live = bomb->Get<Bomb>())
+                live->Explode();
         }
     }
 }
@@ -139,15 +155,19 @@ void GamePlayManager::BombExploded() {
     bombCarrier = nullptr;
     bomb = nullptr;
     if (player) {
-        if (auto* playerMovement = player->Get<CharMovement>()) playerMovement->UpdateBombStatus(false, false);
+        if (auto* playerMovement = player->Get<CharMovement>())
+            playerMovement->UpdateBombStatus(false, false);
     }
     for (auto& bot : bots) {
-        if (bot) bot->UpdateBombStatus(false, false);
+        if (bot)
+            bot->UpdateBombStatus(false, false);
     }
     uiManager->PopText("BOMB EXPLODED!", true, "#FFFFFF");
-    animManager->CallAfter(
+    // The bomb outlives a decided match; its restart must not land in the next one.
+    CallAfterInMatch(
         [this] {
-            if (_state == SceneState::InGame) StartBombCirculation(3, false);
+            if (_state == SceneState::InGame)
+                StartBombCirculation(3, false);
         },
         2.0f);
 }

@@ -7,6 +7,7 @@
 #include "core/GamePlayManager.h"
 #include "core/MatchTrace.h"
 #include "platform/engine/Engine.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/FollowCamera.h"
@@ -20,7 +21,7 @@ void GamePlayManager::Kill(SceneObject& character) {
     if (MatchTrace::on())
         MatchTrace::Write("kill", {{"who", CharacterName(character)}});
     if (player == &character) {
-        animManager->CallAfter([this] { Die(); }, 1.5f);
+        CallAfterInMatch([this] { Die(); }, 1.5f);
         return;
     }
     auto victim = std::find_if(bots.begin(), bots.end(),
@@ -33,6 +34,10 @@ void GamePlayManager::Kill(SceneObject& character) {
         scene().Destroy(bot);
         if (auto* botCollecter = character.Get<CharCollecter>())
             scene().Destroy(*botCollecter);
+        // The body flies off as a ragdoll; a stopped agent left behind would be an unseen post that the
+        // living step round.
+        if (auto* agent = character.Get<NavAgent>())
+            scene().Destroy(*agent);
         for (auto& survivor : bots) {
             if (survivor)
                 std::erase(survivor->rivals, Ref<SceneObject>(character));
@@ -40,7 +45,7 @@ void GamePlayManager::Kill(SceneObject& character) {
     }
     uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
     if (bots.empty())
-        animManager->CallAfter([this] { RunWinStage(); }, 1.5f);
+        CallAfterInMatch([this] { RunWinStage(); }, 1.5f);
 }
 
 void GamePlayManager::Die() {

@@ -15,6 +15,7 @@
 #include "platform/render/FollowCamera.h"
 #include "platform/render/ParticleEffect.h"
 #include "progression/LevelManager.h"
+#include "services/AnimationManager.h"
 #include "services/ResourceLoader.h"
 #include "ui/GUIManager.h"
 
@@ -176,6 +177,17 @@ void GamePlayManager::EndSession() {
     characterNames.clear();
     bombCounter = 0.0f;
     secondCounter = 0.0f;
+    ++matchNumber;
+}
+
+void GamePlayManager::CallAfterInMatch(std::function<void()> action, float delay) {
+    int match = matchNumber;
+    animManager->CallAfter(
+        [this, match, action = std::move(action)] {
+            if (match == matchNumber)
+                action();
+        },
+        delay);
 }
 
 std::string GamePlayManager::CharacterName(const SceneObject& character) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -86,6 +87,8 @@ private:
     void RunBombCounter();
     SceneObject& RequireChild(SceneObject& parent, const char* childName, const std::string& where) const;
     void ShowPointer(bool visible);
+    // Schedules `action` for this match only: torn down by then, the match drops it.
+    void CallAfterInMatch(std::function<void()> action, float delay);
 
     glm::vec3 playerSpawnPoint{0.0f, 0.205f, -3.46612f};
     std::map<std::string, std::shared_ptr<Template>> vfxs;
@@ -104,4 +107,5 @@ private:
     Ref<NavSurface> navMesh;
     Ref<BombIndicators> bombPointer;
     std::map<const SceneObject*, std::string> characterNames;
+    int matchNumber = 0;  // counts teardowns, so that late calls know their match is gone
 };

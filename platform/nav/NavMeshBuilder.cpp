@@ -105,8 +105,10 @@ dtNavMesh* NavMeshBuilder::Build(const NavBuildInput& in) {
         return nullptr;
     std::vector<unsigned char> groundAreas = GroundAreas(in);
     std::vector<unsigned char> obstacleAreas(in.obstacleTriangles.size() / 3, RC_NULL_AREA);
+    // An obstacle's top merges with the ground it stands on; merged within a step's height, the ground's
+    // walkable mark would win and a low obstacle would become a step to walk over.
     if (!Rasterize(ctx, in.groundVertices, in.groundTriangles, groundAreas, *solid, cfg.walkableClimb) ||
-        !Rasterize(ctx, in.obstacleVertices, in.obstacleTriangles, obstacleAreas, *solid, cfg.walkableClimb))
+        !Rasterize(ctx, in.obstacleVertices, in.obstacleTriangles, obstacleAreas, *solid, 0))
         return nullptr;
 
     // what an agent can stand on: headroom, and clear of walls and drops by its radius (the erosion below

@@ -34,9 +34,21 @@ glm::vec3 ToEulerDegrees(glm::quat q) {
 }
 
 glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                      glm::scale(glm::mat4(1.0f), _localScale);
-    return _parent ? _parent->localToWorldMatrix() * local : local;
+    if (!_worldKept) {
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                          glm::scale(glm::mat4(1.0f), _localScale);
+        _world = _parent ? _parent->localToWorldMatrix() * local : local;
+        _worldKept = true;
+    }
+    return _world;
+}
+
+void Transform::Moved() {
+    if (!_worldKept)
+        return;
+    _worldKept = false;
+    for (Transform* child : _children)
+        child->Moved();
 }
 
 glm::vec3 Transform::position() const {
@@ -53,12 +65,14 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(glm::vec3 worldPosition) {
     _localPosition = _parent ? _parent->InverseTransformPoint(worldPosition) : worldPosition;
+    Moved();
 }
 
 void Transform::SetRotation(glm::quat worldRotation) {
     worldRotation = glm::normalize(worldRotation);
     _localRotation =
         _parent ? glm::normalize(glm::inverse(_parent->rotation()) * worldRotation) : worldRotation;
+    Moved();
 }
 
 glm::vec3 Transform::eulerAngles() const {
@@ -101,6 +115,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     _parent = newParent;
     if (_parent)
         _parent->_children.push_back(this);
+    Moved();
     if (keepWorld) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
@@ -110,6 +125,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
             if (parentScale[i] != 0.0f)
                 _localScale[i] = worldScale[i] / parentScale[i];
         }
+        Moved();
     }
     _object.HierarchyChanged();
 }

@@ -8,7 +8,8 @@
 class SceneObject;
 
 // Where an object sits: its placement relative to its parent (position, rotation, scale) and its place
-// in the hierarchy. Local +Z is forward, +Y up and +X right; world placement is derived on demand.
+// in the hierarchy. Local +Z is forward, +Y up and +X right; world placement is derived on demand and kept
+// until the object or one of its ancestors moves.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _object(owner) {}
@@ -20,9 +21,18 @@ public:
     glm::vec3 localPosition() const { return _localPosition; }
     glm::quat localRotation() const { return _localRotation; }
     glm::vec3 localScale() const { return _localScale; }
-    void SetLocalPosition(glm::vec3 p) { _localPosition = p; }
-    void SetLocalRotation(glm::quat r) { _localRotation = glm::normalize(r); }
-    void SetLocalScale(glm::vec3 s) { _localScale = s; }
+    void SetLocalPosition(glm::vec3 p) {
+        _localPosition = p;
+        Moved();
+    }
+    void SetLocalRotation(glm::quat r) {
+        _localRotation = glm::normalize(r);
+        Moved();
+    }
+    void SetLocalScale(glm::vec3 s) {
+        _localScale = s;
+        Moved();
+    }
 
     // World placement.
     glm::vec3 position() const;
@@ -59,12 +69,18 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
 
 private:
+    // Forgets the kept world matrix here and below. A kept matrix implies kept ones all the way up, so a
+    // subtree already forgotten needs no visit.
+    void Moved();
+
     SceneObject& _object;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    mutable glm::mat4 _world{1.0f};
+    mutable bool _worldKept = false;
 };
 
 // Degrees applied z, then x, then y, the convention of every rotation written in a template.

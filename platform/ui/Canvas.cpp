@@ -15,6 +15,7 @@ void Canvas::Describe(FieldTable<Canvas>& t) {
 }
 
 void Canvas::OnCreate() {
+    engine().ui.Enlist(*this);
     UiRect* rect = object().Get<UiRect>();
     if (!rect)
         rect = &object().Add<UiRect>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Engine.h"
 #include "platform/input/Pointer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -55,13 +56,22 @@ void RaycastTree(SceneObject& object, glm::vec2 point, SceneObject*& hit) {
 }
 }  // namespace
 
+void UiSystem::Enlist(Canvas& canvas) {
+    std::erase_if(_canvases, [](const Ref<Canvas>& c) { return !c; });
+    _canvases.push_back(canvas);
+}
+
 std::vector<Canvas*> UiSystem::RootCanvases(const Scene& scene) {
     std::vector<Canvas*> canvases;
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy() || object->destroyQueued())
+    for (const Ref<Canvas>& enlisted : scene.engine().ui._canvases) {
+        Canvas* canvas = enlisted.get();
+        if (!canvas || canvas->destroyQueued())
             continue;
-        Canvas* canvas = object->Get<Canvas>();
-        if (canvas && canvas->enabled && !IsUnderCanvas(*object))
+        const SceneObject& object = canvas->object();
+        if (!object.activeInHierarchy() || object.destroyQueued() || &object.scene() != &scene)
+            continue;
+        // The first canvas of its object stands for it.
+        if (object.Get<Canvas>() == canvas && canvas->enabled && !IsUnderCanvas(object))
             canvases.push_back(canvas);
     }
     std::stable_sort(canvases.begin(), canvases.end(),

@@ -32,10 +32,13 @@ public:
 
     // The button held down by the pointer, or null.
     Button* pressed() const;
+    // Notes a canvas as it is created, so that finding the canvases needs no walk over the whole scene.
+    void Enlist(Canvas& canvas);
 
 private:
     void Press(const Scene& scene, glm::vec2 point);
     void Release(const Scene& scene, glm::vec2 point);
 
     Ref<Button> _pressed;
+    std::vector<Ref<Canvas>> _canvases;  // in creation order; destroyed ones read empty
 };

@@ -6,12 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "characters/Bomb.h"
+#include "characters/Bot.h"
+#include "characters/CharCollecter.h"
+#include "characters/CharMovement.h"
 #include "core/Boot.h"
 #include "core/GamePlayManager.h"
 #include "core/MatchTrace.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputEvent.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/util/Random.h"
 #include "progression/LevelManager.h"
@@ -101,6 +106,66 @@ public:
     void StartMatch() {
         RunUntil([this] { return ui().guiActiveState == UIState::MainMenu; });
         Tap();
+    }
+    // The player's character (its object carries CharMovement and CharCollecter).
+    SceneObject& Player() const { return *gameplay().player; }
+    // The bots still in play, in hand-out order.
+    std::vector<Bot*> Bots() const {
+        std::vector<Bot*> found;
+        for (const Ref<Bot>& bot : gameplay().botsInPlay())
+            found.push_back(bot.get());
+        return found;
+    }
+    SceneObject& BotObject(std::size_t index) const { return Bots().at(index)->object(); }
+    // Steps until the hand-out has let the bomb go; says whether it did within `limit` seconds.
+    bool RunUntilReleased(double limit = 10.0, float dt = 1.0f / 60.0f) {
+        std::size_t before = Named("release").size();
+        return RunUntil([&] { return Named("release").size() > before; }, limit, dt);
+    }
+    // Stops every bot's navigation, so the bots stay where a test puts them.
+    void HoldBots() {
+        for (Bot* bot : Bots())
+            bot->DisableAgent();
+    }
+    // Starts a match and steps to the release, then holds the bots at `parking` (by default level 1's
+    // corners, away from the player and from each other) so that only the contacts a test makes happen.
+    void StartHeldMatch(const std::vector<glm::vec3>& parking = {
+                            {-6.0f, 0.2f, 6.0f}, {6.0f, 0.2f, 6.0f}, {6.0f, 0.2f, -6.0f}}) {
+        StartMatch();
+        RunUntilReleased();
+        HoldBots();
+        std::vector<Bot*> bots = Bots();
+        for (std::size_t i = 0; i < bots.size() && i < parking.size(); ++i)
+            Place(bots[i]->object(), parking[i]);
+        Frames(2);
+    }
+    // Steps until the game clock reaches `time`.
+    void RunTo(double time) {
+        while (engine.clock.time + 1e-9 < time)
+            engine.Step(1.0f / 60.0f);
+    }
+    // Puts a character's feet at a point; the physics takes the move up at its next step.
+    static void Place(SceneObject& character, glm::vec3 at) { character.transform.SetPosition(at); }
+    // Sets the released bomb down on a character and steps until it has picked it up.
+    bool GiveBombTo(SceneObject& character) {
+        SceneObject* bomb = gameplay().bomb.get();
+        if (!bomb)
+            return false;
+        bomb->transform.SetPosition(character.transform.position() + glm::vec3(0.0f, 0.9f, 0.0f));
+        return RunUntil([&] { return gameplay().bombCarrier == &character; }, 0.2);
+    }
+    // Brings `other` within touching distance of `character` (the touch volumes overlap, the bodies do
+    // not), on the side away from the arena's centre line.
+    static void PlaceBeside(SceneObject& other, const SceneObject& character) {
+        Place(other, character.transform.position() + glm::vec3(0.9f, 0.0f, 0.0f));
+    }
+    // Time of the first event of that name at or after `from`, or -1.
+    double TimeOf(const std::string& name, double from = 0.0) const {
+        for (const Event& e : events) {
+            if (e.name == name && e.time >= from)
+                return e.time;
+        }
+        return -1.0;
     }
     // The events of that name, in order.
     std::vector<Event> Named(const std::string& name) const {

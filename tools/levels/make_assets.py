@@ -242,11 +242,16 @@ def spawn_points(points):
             for i, (x, z) in enumerate(points)]
 
 
+def nav_surface():
+    """Paths keep a margin beyond the characters' bodies (radius 0.35), so that a bot rounding a trap or a
+    wall corner on its path does not graze it."""
+    return {"type": "NavSurface", "agentRadius": 0.55}
+
+
 def level(number, mood, parts, bots, points):
     return obj("Level%d" % number, components=[{"type": "LevelMood", "moodMain": mood,
                                                 "fogDistanceStart": 28, "fogDistanceEnd": 90}],
-               # Agents keep well clear of walls and traps: a bot that brushes a trap ends the match.
-               children=[obj("NavMesh", tag="NavMesh", components=[{"type": "NavSurface", "agentRadius": 0.6}])] + parts +
+               children=[obj("NavMesh", tag="NavMesh", components=[nav_surface()])] + parts +
                spawn_points(points) + bots)
 
 
@@ -302,7 +307,7 @@ def level5():
               wall("PillarA", (-7, -7), (1.2, 2, 1.2)), wall("PillarB", (7, 7), (1.2, 2, 1.2))]
     parts += [trap("Trap1", (0, 0)), trap("Trap2", (-8, 3)), trap("Trap3", (8, -3))]
     parts += [plate(1, (-9, -9), "gate", (6.5, 0, 0))]
-    parts += [coin(i + 1, p) for i, p in enumerate([(0, 3), (0, -3), (-9, 9), (9, 9), (9, -9), (-3, 0), (3, 0)])]
+    parts += [coin(i + 1, p) for i, p in enumerate([(0, 3), (0, -6), (-9, 9), (9, 9), (9, -9), (-3, 0), (3, 0)])]
     bots = [bot(1, (-8, PLATFORM_TOP, 7)), bot(2, (8, PLATFORM_TOP, 5)), bot(3, (-8, PLATFORM_TOP, -4)),
             bot(4, (8, PLATFORM_TOP, -7)), bot(5, (-2, PLATFORM_TOP, 8)), bot(6, (2, PLATFORM_TOP, 9))]
     return level(5, "#E9C46A", parts, bots, ring_points(9, 10, 0.15))

@@ -42,6 +42,23 @@ TEST_F(Surfaces, PathIsCompleteOnlyToPointsThatCanBeReached) {
     EXPECT_GT(std::abs(around.corners[1].z), 6.0f);
 }
 
+// An obstacle no higher than a step an agent could climb is still an obstacle: paths go round it and
+// keep the agent's radius from it, and its top is no ground.
+TEST_F(Surfaces, ALowObstacleIsWalkedRoundNotOver) {
+    Floor({0, 0, 0}, {12, 1, 12});
+    Block("spike", {0, 0, 0}, {0.9f, 0.4f, 0.9f});
+    NavSurface& nav = Build();
+    EXPECT_FALSE(nav.CalculatePath({-4, 0, 0}, {0, 0.4f, 0}).complete()) << "onto the obstacle's top";
+    NavPath across = nav.CalculatePath({-4, 0, 0}, {4, 0, 0});
+    ASSERT_TRUE(across.complete());
+    ASSERT_GE(across.corners.size(), 3u) << "the straight line crosses the obstacle";
+    for (std::size_t i = 1; i + 1 < across.corners.size(); ++i) {
+        glm::vec3 corner = across.corners[i];
+        float outside = std::max(std::abs(corner.x), std::abs(corner.z)) - 0.45f;
+        EXPECT_GE(outside, nav.agentRadius - 0.05f) << "corner " << i;
+    }
+}
+
 TEST_F(Surfaces, GroundInTheSurfacesSubtreeIsWalkableWithoutTheTag) {
     NavSurface& nav = Surface();
     SceneObject& ground = Block("ground", {0, -1, 0}, {10, 1, 10});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/engine/Engine.h"
@@ -43,6 +44,60 @@ TEST_F(TransformTest, ReparentKeepsWorldOrLocalPlacement) {
     moved.SetLocalPosition({1, 1, 1});
     moved.SetParent(&holder, false);
     ExpectNear(moved.position(), {6, 1, 1});
+}
+
+// World placement is kept between reads; every kind of move above an object must show below it.
+TEST_F(TransformTest, WorldPlacementFollowsEveryMoveOfAnAncestorAfterItWasRead) {
+    Transform& root = Make("root");
+    Transform& middle = Make("middle", &root);
+    Transform& leaf = Make("leaf", &middle);
+    leaf.SetLocalPosition({0, 0, 1});
+    Transform& other = Make("other");
+    other.SetLocalPosition({0, 10, 0});
+    struct Move {
+        const char* label;
+        std::function<void()> apply;
+        glm::vec3 leafAt;
+    };
+    const Move moves[] = {
+        {"root moved",
+         [&] {
+             root.SetLocalPosition({1, 0, 0});
+         },
+         {1, 0, 1}},
+        {"root turned",
+         [&] {
+             root.SetLocalRotation(EulerDegrees({0, 90, 0}));
+         },
+         {2, 0, 0}},
+        {"middle scaled",
+         [&] {
+             middle.SetLocalScale({3, 3, 3});
+         },
+         {4, 0, 0}},
+        {"root placed in the world",
+         [&] {
+             root.SetPosition({0, 0, 0});
+         },
+         {3, 0, 0}},
+        {"root turned in the world", [&] { root.SetRotation(glm::quat(1, 0, 0, 0)); }, {0, 0, 3}},
+        {"middle put under another, keeping its place", [&] { middle.SetParent(&other, true); }, {0, 0, 3}},
+        {"other moved",
+         [&] {
+             other.SetLocalPosition({0, 5, 0});
+         },
+         {0, -5, 3}},
+        {"middle put back, keeping its local placement",
+         [&] { middle.SetParent(&root, false); },
+         {0, -10, 3}},
+    };
+    for (const Move& move : moves) {
+        (void)leaf.position();  // read, so that the placement is kept
+        move.apply();
+        SCOPED_TRACE(move.label);
+        ExpectNear(leaf.position(), move.leafAt);
+        ExpectNear(leaf.localToWorldMatrix() * glm::vec4(0, 0, 0, 1), move.leafAt);
+    }
 }
 
 TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {

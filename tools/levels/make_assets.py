@@ -484,14 +484,15 @@ def canvas():
     return obj("Canvas", components=[
         {"type": "Canvas", "referenceResolution": [480, 854]}, rect(anchor=(0, 0), size=(0, 0)),
         {"type": "GUIManager"}, {"type": "UISafeArea"}], children=[
-        # first, so the dim panel and every screen are drawn over the pointer
+        # Drawn in this order: the countdown over the players-left label, the pop text over the countdown,
+        # and the dim panel (in "SafeArea") with the result screens over all three.
+        text("PlayersLeft", "", 26, anchor=(0.5, 1), position=(0, -88), size=(300, 36), rim=RIM),
         bomb_pointer,
+        text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(470, 90), rim=RIM),
         stretch("SafeArea", children=[
             image("DIMBg", color="#00000000", active=False, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
             controls_hint(), levels_strip(), level_progress(), coin_counter()]),
         result_screen("LevelSuccessSection", True),
-        text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(470, 90), rim=RIM),
-        text("PlayersLeft", "", 26, anchor=(0.5, 1), position=(0, -88), size=(300, 36), rim=RIM),
         result_screen("LevelFailedSection", False),
     ])
 

@@ -10,7 +10,7 @@
 #include "platform/engine/Engine.h"
 
 namespace {
-using Spec = Template::ObjectSpec;
+using Entry = Template::ObjectSpec;
 
 class Checker {
 public:
@@ -38,10 +38,10 @@ public:
 
     void Character(const Template& t, int index, const std::string& file, bool player) {
         const auto& objects = t.objects();
-        const Spec& spec = objects[index];
+        const Entry& entry = objects[index];
         std::string where = file + ": object \"" + PathOf(t, index) + "\"";
         auto needs = [&](const char* type) {
-            if (!Has(spec, type))
+            if (!Has(entry, type))
                 Problem(where + ": needs a " + type + " component");
         };
         for (const char* type : {"RigidBody", "CharAnimator", "CharCollecter", "AnimationEventController"})
@@ -49,15 +49,15 @@ public:
         needs(player ? "CharMovement" : "Bot");
         if (!player)
             needs("NavAgent");
-        int rigRoot = spec.parent;
+        int rigRoot = entry.parent;
         if (rigRoot < 0 || (!player && objects[rigRoot].parent < 0)) {
             Problem(where + ": must sit under a rig root of its own");
             return;
         }
-        if (Count(t, rigRoot, [](const Spec& s) { return s.tag == "BombPlace"; }) == 0)
+        if (Count(t, rigRoot, [](const Entry& s) { return s.tag == "BombPlace"; }) == 0)
             Problem(file + ": object \"" + PathOf(t, rigRoot) +
                     "\": no \"BombPlace\" under the character rig");
-        if (Count(t, rigRoot, [](const Spec& s) { return Has(s, "Bot") || Has(s, "CharMovement"); }) != 1)
+        if (Count(t, rigRoot, [](const Entry& s) { return Has(s, "Bot") || Has(s, "CharMovement"); }) != 1)
             Problem(file + ": object \"" + PathOf(t, rigRoot) +
                     "\": a rig root must hold exactly one character");
         if (FirstChild(t, index) < 0)
@@ -91,13 +91,13 @@ public:
         const auto& objects = t->objects();
         int navMeshes = 0;
         for (int i = 0; i < static_cast<int>(objects.size()); ++i) {
-            const Spec& spec = objects[i];
-            if (spec.tag == "NavMesh") {
+            const Entry& entry = objects[i];
+            if (entry.tag == "NavMesh") {
                 ++navMeshes;
-                if (!Has(spec, "NavSurface"))
+                if (!Has(entry, "NavSurface"))
                     Problem(file + ": object \"" + PathOf(*t, i) + "\": needs a NavSurface");
             }
-            if (spec.tag == "Bot")
+            if (entry.tag == "Bot")
                 Character(*t, i, file, false);
         }
         if (navMeshes != 1)
@@ -114,8 +114,8 @@ public:
     int problems() const { return _problems; }
 
 private:
-    static bool Has(const Spec& spec, std::string_view type) {
-        for (const auto& component : spec.components) {
+    static bool Has(const Entry& entry, std::string_view type) {
+        for (const auto& component : entry.components) {
             if (component.type->name == type)
                 return true;
         }
@@ -135,7 +135,7 @@ private:
         }
         return false;
     }
-    static int Count(const Template& t, int root, const std::function<bool(const Spec&)>& match) {
+    static int Count(const Template& t, int root, const std::function<bool(const Entry&)>& match) {
         int found = 0;
         for (int i = root + 1; i < static_cast<int>(t.objects().size()); ++i) {
             if (Below(t, i, root) && match(t.objects()[i]))

@@ -56,15 +56,15 @@ int ParseLayer(const TemplateValue& v) {
     return layer;
 }
 
-void ParseTransform(const TemplateValue& v, Template::ObjectSpec& spec) {
+void ParseTransform(const TemplateValue& v, Template::ObjectSpec& entry) {
     for (const std::string& key : v.Keys()) {
         TemplateValue value = *v.Member(key);
         if (key == "position")
-            spec.position = ParseVector<3>(value);
+            entry.position = ParseVector<3>(value);
         else if (key == "rotation")
-            spec.rotation = ParseRotation(value);
+            entry.rotation = ParseRotation(value);
         else if (key == "scale")
-            spec.scale = ParseVector<3>(value);
+            entry.scale = ParseVector<3>(value);
         else
             value.Fail("unknown transform field \"" + key + "\"");
     }
@@ -88,22 +88,22 @@ void ParseObject(const TemplateValue& v, int parent, std::vector<Template::Objec
     std::optional<TemplateValue> children;
     for (const std::string& key : v.Keys()) {
         TemplateValue value = *v.Member(key);
-        Template::ObjectSpec& spec = objects[self];
+        Template::ObjectSpec& entry = objects[self];
         if (key == "name")
-            spec.name = value.AsString();
+            entry.name = value.AsString();
         else if (key == "tag")
-            spec.tag = value.AsString();
+            entry.tag = value.AsString();
         else if (key == "layer")
-            spec.layer = ParseLayer(value);
+            entry.layer = ParseLayer(value);
         else if (key == "active")
-            spec.active = value.AsBool();
+            entry.active = value.AsBool();
         else if (key == "id")
             continue;
         else if (key == "transform")
-            ParseTransform(value, spec);
+            ParseTransform(value, entry);
         else if (key == "components") {
             for (std::size_t i = 0; i < value.size(); ++i)
-                spec.components.push_back(ParseComponent(value[i]));
+                entry.components.push_back(ParseComponent(value[i]));
         } else if (key == "children") {
             value.size();  // must be an array
             children = value;

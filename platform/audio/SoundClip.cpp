@@ -8,15 +8,15 @@
 
 std::shared_ptr<SoundClip> SoundClip::LoadFile(const std::filesystem::path& file, const std::string& path,
                                                AssetStore&) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length))
+    if (!SDL_LoadWAV(file.c_str(), &format, &buffer, &length))
         throw AssetError(path + extension + ": not a readable WAV file (" + SDL_GetError() + ")");
     // Everything is converted to signed 16-bit so the audio back ends see one format.
     SDL_AudioCVT convert;
-    int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                                   spec.channels, spec.freq);
+    int needed = SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                   format.channels, format.freq);
     std::vector<Uint8> bytes(buffer, buffer + length);
     SDL_FreeWAV(buffer);
     if (needed < 0)
@@ -31,8 +31,8 @@ std::shared_ptr<SoundClip> SoundClip::LoadFile(const std::filesystem::path& file
     }
     auto clip = std::make_shared<SoundClip>();
     clip->name = path;
-    clip->sampleRate = spec.freq;
-    clip->channels = spec.channels;
+    clip->sampleRate = format.freq;
+    clip->channels = format.channels;
     clip->samples.resize(bytes.size() / 2);
     std::memcpy(clip->samples.data(), bytes.data(), clip->samples.size() * 2);
     return clip;

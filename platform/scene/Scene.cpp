@@ -39,8 +39,8 @@ std::vector<SceneObject*> Scene::SpawnObjects(const Template& source, Transform*
     made.reserve(specs.size());
     SpawnContext context;
     context.objects.reserve(specs.size());
-    for (const auto& spec : specs) {
-        made.push_back(std::make_unique<SceneObject>(*this, spec.name));
+    for (const auto& entry : specs) {
+        made.push_back(std::make_unique<SceneObject>(*this, entry.name));
         context.objects.push_back(made.back().get());
     }
     // Make and fill the components before anything joins the scene: a bad reference then leaves no trace.
@@ -59,18 +59,18 @@ std::vector<SceneObject*> Scene::SpawnObjects(const Template& source, Transform*
     }
 
     for (std::size_t i = 0; i < specs.size(); ++i) {
-        const auto& spec = specs[i];
+        const auto& entry = specs[i];
         SceneObject& object = *made[i];
-        object.tag = spec.tag;
-        object.layer = spec.layer;
-        object._activeSelf = spec.active;
-        Transform* newParent = spec.parent >= 0 ? &made[spec.parent]->transform : parent;
+        object.tag = entry.tag;
+        object.layer = entry.layer;
+        object._activeSelf = entry.active;
+        Transform* newParent = entry.parent >= 0 ? &made[entry.parent]->transform : parent;
         if (newParent)
             object.transform.SetParent(newParent, false);
         object.HierarchyChanged();
-        object.transform.SetLocalPosition(spec.position);
-        object.transform.SetLocalRotation(spec.rotation);
-        object.transform.SetLocalScale(spec.scale);
+        object.transform.SetLocalPosition(entry.position);
+        object.transform.SetLocalRotation(entry.rotation);
+        object.transform.SetLocalScale(entry.scale);
     }
     for (auto& object : made) {
         for (auto& component : object->_components)

@@ -94,9 +94,9 @@ TEST_P(RealLevelSetup, BuildsTheLevelWithItsBotsSharingTheSpawnPointsWhoseMarker
     const Template& level =
         *game.engine.assets.Load<Template>("Prefabs/Levels/Level" + std::to_string(expected.level));
     std::vector<glm::vec3> markers;
-    for (const auto& spec : level.objects()) {
-        if (spec.tag == "BombSpawnPoint")
-            markers.push_back(spec.position);
+    for (const auto& entry : level.objects()) {
+        if (entry.tag == "BombSpawnPoint")
+            markers.push_back(entry.position);
     }
     EXPECT_GE(markers.size(), 6u);
     EXPECT_LE(markers.size(), 10u);

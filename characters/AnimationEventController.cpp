@@ -13,15 +13,20 @@ void AnimationEventController::OnFirstFrame() {
 }
 
 void AnimationEventController::OnAnimationEvent(const AnimationEvent& event) {
-    if (event.name == CharacterClips::footEvent) FeetTouch(event.intParameter);
+    if (event.name == CharacterClips::footEvent)
+        FeetTouch(event.intParameter);
 }
 
 void AnimationEventController::FeetTouch(int lOrR) {
-    if (!gameplayManager) return;
+    if (!gameplayManager)
+        return;
     bool left = lOrR == 1;
-    if (ownerOfThis && ownerOfThis->isPlayer) audioManager->PlaySfx(left ? "LeftF" : "RightF", 1.0f);
+    if (ownerOfThis && ownerOfThis->isPlayer)
+        audioManager->PlaySfx(left ? "LeftF" : "RightF", 1.0f);
     const Ref<SceneObject>& foot = left ? leftF : rightF;
-    if (!foot) return;
-    SceneObject& print = scene().Spawn(*gameplayManager->prefabs.at("fPrefab"), foot->transform.position(), glm::quat(1, 0, 0, 0));
+    if (!foot)
+        return;
+    SceneObject& print = scene().Spawn(*gameplayManager->prefabs.at("fPrefab"), foot->transform.position(),
+                                       glm::quat(1, 0, 0, 0));
     scene().Destroy(print, 3.0f);
 }

@@ -11,6 +11,7 @@ public:
 
     static void Describe(FieldTable<AttachPos>& t) { t.Field("attachToThis", &AttachPos::attachToThis); }
     void OnFrame() override {
-        if (attachToThis) transform().SetPosition(attachToThis->transform.position());
+        if (attachToThis)
+            transform().SetPosition(attachToThis->transform.position());
     }
 };

@@ -11,18 +11,22 @@
 
 void BombIndicators::OnCreate() {
     // The match core writes the label before this overlay's first frame, so it is found at creation.
-    if (counter) counterText = counter->object().FindInDescendants<Text>();
+    if (counter)
+        counterText = counter->object().FindInDescendants<Text>();
 }
 
 void BombIndicators::OnFirstFrame() {
     screenSizeX = engine().display.width();
     screenSizeY = engine().display.height();
-    if (SceneObject* camera = scene().FindTagged("MainCamera")) mainCam = camera->Get<Camera>();
-    if (counter) counterText = counter->object().FindInDescendants<Text>();
+    if (SceneObject* camera = scene().FindTagged("MainCamera"))
+        mainCam = camera->Get<Camera>();
+    if (counter)
+        counterText = counter->object().FindInDescendants<Text>();
 }
 
 void BombIndicators::OnFrame() {
-    if (!targetBomb || !mainCam || !pointer || !counter) return;
+    if (!targetBomb || !mainCam || !pointer || !counter)
+        return;
     targetPos = targetBomb->transform.position();
     glm::vec3 viewport = mainCam->WorldToViewportPoint(targetPos);
     TweenRunner& tweens = engine().tweens;
@@ -37,7 +41,8 @@ void BombIndicators::OnFrame() {
     counter->transform().SetPosition({s.x, s.y + 50.0f, s.z});
 
     glm::vec3 difference = s - pointerPosition;
-    if (glm::length(difference) <= 0.0f) return;
+    if (glm::length(difference) <= 0.0f)
+        return;
     glm::vec3 d = glm::normalize(difference);
     float alpha = std::acos(std::clamp(d.y, -1.0f, 1.0f)) * 57.29578f;
     float sigma = glm::cross(d, glm::vec3(0, 1, 0)).z >= 0.0f ? 1.0f : -1.0f;

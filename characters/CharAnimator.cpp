@@ -7,19 +7,27 @@ namespace {
 // The character controller's machine: one state per clip, entered from anywhere by its trigger; the
 // one-shot reactions fall back to idling when they have played once.
 void ConfigureCharacterStates(AnimationController& controller) {
-    if (controller.HasState("Idle")) return;
+    if (controller.HasState("Idle"))
+        return;
     struct Row {
         const char* trigger;
         const char* clip;
     };
-    constexpr Row rows[] = {{"Idle", "Idle"},       {"RunningWBomb", "RunWithBomb"}, {"RunningWOBomb", "RunWithoutBomb"},
-                            {"Dance1", "Dance1"},   {"Dance2", "Dance2"},           {"Dance3", "Dance3"},
-                            {"Hit", "Hit"},         {"GetHit", "GetHit"},           {"Stunned", "Stun"}};
+    constexpr Row rows[] = {{"Idle", "Idle"},
+                            {"RunningWBomb", "RunWithBomb"},
+                            {"RunningWOBomb", "RunWithoutBomb"},
+                            {"Dance1", "Dance1"},
+                            {"Dance2", "Dance2"},
+                            {"Dance3", "Dance3"},
+                            {"Hit", "Hit"},
+                            {"GetHit", "GetHit"},
+                            {"Stunned", "Stun"}};
     for (const Row& row : rows) {
         controller.AddTrigger(row.trigger);
         controller.AddState(row.trigger, std::string_view(row.clip));
     }
-    for (const Row& row : rows) controller.AddAnyStateTransition(row.trigger, {AnimationCondition::If(row.trigger)});
+    for (const Row& row : rows)
+        controller.AddAnyStateTransition(row.trigger, {AnimationCondition::If(row.trigger)});
     controller.AddTransition("Hit", "Idle", {}, AnimationController::defaultBlend, 1.0f);
     controller.AddTransition("GetHit", "Idle", {}, AnimationController::defaultBlend, 1.0f);
 }
@@ -27,8 +35,10 @@ void ConfigureCharacterStates(AnimationController& controller) {
 
 void CharAnimator::OnFirstFrame() {
     animator = object().Get<AnimationController>();
-    if (!animator) animator = object().FindInDescendants<AnimationController>();
-    if (animator) ConfigureCharacterStates(*animator);
+    if (!animator)
+        animator = object().FindInDescendants<AnimationController>();
+    if (animator)
+        ConfigureCharacterStates(*animator);
     LoadManagers();
     SetUp();
     SetAnimation(Animation::Dance, -1, true, false);
@@ -36,8 +46,8 @@ void CharAnimator::OnFirstFrame() {
 
 void CharAnimator::SetUp() {
     RegisterAnimation(Animation::Idle, AnimationModel("Idle", false, false, false));
-    RegisterAnimation(Animation::Dance,
-                      AnimationModel("Dance" + std::to_string(Random::Shared().Range(1, 4)), false, false, false));
+    RegisterAnimation(Animation::Dance, AnimationModel("Dance" + std::to_string(Random::Shared().Range(1, 4)),
+                                                       false, false, false));
     RegisterAnimation(Animation::RunWithBomb, AnimationModel("RunningWBomb", false, false, false));
     RegisterAnimation(Animation::Hit, AnimationModel("Hit", false, false, false));
     RegisterAnimation(Animation::GetHit, AnimationModel("GetHit", false, false, false));
@@ -52,14 +62,18 @@ void CharAnimator::RegisterAnimation(Animation animation, AnimationModel model) 
 void CharAnimator::SetAnimation(Animation animation, int level, bool active, bool interrupt) {
     auto requested = animations.find(animation);
     auto current = animations.find(currentAnimation);
-    if (!animator || requested == animations.end()) return;
-    if (current != animations.end() && current->second.isNoninterruptable && !interrupt) return;
+    if (!animator || requested == animations.end())
+        return;
+    if (current != animations.end() && current->second.isNoninterruptable && !interrupt)
+        return;
 
     const AnimationModel& model = requested->second;
     bool currentIsState = current != animations.end() && current->second.isState();
     if (!currentIsState && !model.isState()) {
-        if (animation == currentAnimation && !model.shouldResetWhenTriggeredAgain) return;
-        if (current != animations.end()) animator->ResetTrigger(current->second.animName());
+        if (animation == currentAnimation && !model.shouldResetWhenTriggeredAgain)
+            return;
+        if (current != animations.end())
+            animator->ResetTrigger(current->second.animName());
     }
     currentAnimation = animation;
     if (!model.isState()) {

@@ -20,15 +20,18 @@ void CharMovement::OnFirstFrame() {
     rigidbody = object().Get<RigidBody>();
     animator = object().Get<CharAnimator>();
     collecter = object().Get<CharCollecter>();
-    if (!collecter) collecter = object().FindInDescendants<CharCollecter>();
+    if (!collecter)
+        collecter = object().FindInDescendants<CharCollecter>();
     auto stunObjects = TransformExtensions::FindObjectsWithTag(transform(), "StunVfx");
-    if (!stunObjects.empty()) stunVfx = stunObjects.front()->Get<ParticleEffect>();
+    if (!stunObjects.empty())
+        stunVfx = stunObjects.front()->Get<ParticleEffect>();
     activeMoveSpeed = moveSpeed;
 }
 
 void CharMovement::OnFrame() {
     isTouching = ProcessTouch();
-    if (hasBomb) activeMoveSpeed += engine().clock.deltaTime * 0.2f;
+    if (hasBomb)
+        activeMoveSpeed += engine().clock.deltaTime * 0.2f;
 }
 
 bool CharMovement::ProcessTouch() {
@@ -39,7 +42,8 @@ bool CharMovement::ProcessTouch() {
             uiManager->guiActiveState == UIState::MainMenu)
             gameplayManager->StartGame();
     }
-    if (!pointer.held) return false;
+    if (!pointer.held)
+        return false;
     touchPosition = pointer.position;
 
     float a = touchWidthPercent * static_cast<float>(engine().display.width()) / 100.0f;
@@ -50,14 +54,18 @@ bool CharMovement::ProcessTouch() {
     float h = std::fmod(360.0f + std::atan2(cx, cy) * 57.29578f, 360.0f);
     if (glm::distance(touchStartPosition, touchPosition) > a / 2.0f)
         touchStartPosition = touchPosition - glm::vec2(cx * a * 0.25f, cy * a * 0.25f);
-    if (dx != 0.0f && dy != 0.0f) rotation = h;
+    if (dx != 0.0f && dy != 0.0f)
+        rotation = h;
     return true;
 }
 
 void CharMovement::OnPhysicsStep() {
-    if (!gameplayManager || gameplayManager->state() != SceneState::InGame) return;
-    if (!isDead && canMove) Move();
-    if (transform().position().y < -10.0f) gameplayManager->Die();
+    if (!gameplayManager || gameplayManager->state() != SceneState::InGame)
+        return;
+    if (!isDead && canMove)
+        Move();
+    if (transform().position().y < -10.0f)
+        gameplayManager->Die();
 }
 
 void CharMovement::Move() {
@@ -69,44 +77,55 @@ void CharMovement::Move() {
         next.x = activeMoveSpeed * heading.y;
         next.z = activeMoveSpeed * heading.x;
         if (animator && !(collecter && collecter->isHitCooldown))
-            animator->SetAnimation(hasBomb ? Animation::RunWithBomb : Animation::RunWithoutBomb, -1, true, false);
+            animator->SetAnimation(hasBomb ? Animation::RunWithBomb : Animation::RunWithoutBomb, -1, true,
+                                   false);
     } else if (animator) {
         animator->SetAnimation(Animation::Idle, -1, true, false);
     }
     next.y = IsFalling() ? v.y - gravity : 0.0f;
-    if (rigidbody) rigidbody->SetVelocity(next);
+    if (rigidbody)
+        rigidbody->SetVelocity(next);
 }
 
 bool CharMovement::IsFalling() {
     for (const RayHit& hit : engine().physics.RayHits(transform().position(), glm::vec3(0, -1, 0), 0.1f)) {
-        if (hit.collider->object().tag == "Platform") return false;
+        if (hit.collider->object().tag == "Platform")
+            return false;
     }
     return true;
 }
 
 void CharMovement::Stun() {
     canMove = false;
-    if (animator) animator->SetAnimation(Animation::Stun, -1, true, false);
-    if (stunVfx) stunVfx->Play();
+    if (animator)
+        animator->SetAnimation(Animation::Stun, -1, true, false);
+    if (stunVfx)
+        stunVfx->Play();
     Ref<CharMovement> self = this;
     animManager->CallAfter(
         [self] {
-            if (!self) return;
+            if (!self)
+                return;
             self->canMove = true;
-            if (self->stunVfx) self->stunVfx->Stop();
-            if (self->animator) self->animator->SetAnimation(Animation::Idle, -1, true, true);
+            if (self->stunVfx)
+                self->stunVfx->Stop();
+            if (self->animator)
+                self->animator->SetAnimation(Animation::Idle, -1, true, true);
         },
         1.0f);
 }
 
 void CharMovement::UpdateBombStatus(bool carrying, bool updatedByEnemy) {
     hasBomb = carrying;
-    if (!carrying) activeMoveSpeed = moveSpeed;
-    if (carrying && updatedByEnemy) Stun();
+    if (!carrying)
+        activeMoveSpeed = moveSpeed;
+    if (carrying && updatedByEnemy)
+        Stun();
 }
 
 void CharMovement::SetDead() {
     object().name = "dead";
     isDead = true;
-    if (animator) animator->SetAnimation(Animation::Idle, -1, true, false);
+    if (animator)
+        animator->SetAnimation(Animation::Idle, -1, true, false);
 }

@@ -6,7 +6,9 @@
 
 void CoinAnimationController::OnFirstFrame() {
     auto* controller = object().Get<AnimationController>();
-    if (!controller) return;
-    if (!controller->HasState("CoinAnimation")) controller->AddState("CoinAnimation", std::string_view("CoinSpin"));
+    if (!controller)
+        return;
+    if (!controller->HasState("CoinAnimation"))
+        controller->AddState("CoinAnimation", std::string_view("CoinSpin"));
     controller->Play("CoinAnimation", -1, Random::Shared().Range(0.0f, 1.0f));
 }

@@ -3,8 +3,11 @@
 #include "platform/scene/Scene.h"
 
 void FaceCamera::OnFrame() {
-    if (!mainCamera) mainCamera = scene().FindTagged("MainCamera");
-    if (!mainCamera) return;
+    if (!mainCamera)
+        mainCamera = scene().FindTagged("MainCamera");
+    if (!mainCamera)
+        return;
     transform().LookAt(mainCamera->transform.position());
-    transform().SetRotation(transform().rotation() * glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+    transform().SetRotation(transform().rotation() *
+                            glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
 }

@@ -11,6 +11,8 @@ public:
     float speed = 1.0f;
     glm::vec3 eulerAngles{0.0f};  // degrees per second about x, y, z, before `speed`
 
-    static void Describe(FieldTable<Rotate>& t) { t.Field("speed", &Rotate::speed).Field("eulerAngles", &Rotate::eulerAngles); }
+    static void Describe(FieldTable<Rotate>& t) {
+        t.Field("speed", &Rotate::speed).Field("eulerAngles", &Rotate::eulerAngles);
+    }
     void OnFrame() override;
 };

@@ -9,50 +9,63 @@
 #include "services/AudioManager.h"
 
 void TriggerController::OnFirstFrame() {
-    if (myTriggered) restartPos = myTriggered->transform.localPosition();
+    if (myTriggered)
+        restartPos = myTriggered->transform.localPosition();
     if (myTrigger) {
-        if (auto* renderer = myTrigger->Get<MeshRenderer>()) restartColor = renderer->material().color();
+        if (auto* renderer = myTrigger->Get<MeshRenderer>())
+            restartColor = renderer->material().color();
     }
     LoadManagers();
 }
 
 void TriggerController::OnTriggerBegin(Collider& otherCollider) {
     SceneObject& other = otherCollider.object();
-    if ((other.tag != "Player" && other.tag != "Bot") || isTriggered || !gameplayManager) return;
-    if (!myTrigger || !myTriggered) return;
+    if ((other.tag != "Player" && other.tag != "Bot") || isTriggered || !gameplayManager)
+        return;
+    if (!myTrigger || !myTriggered)
+        return;
     isTriggered = true;
-    if (other.tag == "Player") audioManager->PlaySfx("TriggerClick", 1.0f);
+    if (other.tag == "Player")
+        audioManager->PlaySfx("TriggerClick", 1.0f);
 
     TweenRunner& tweens = engine().tweens;
     tweens.MoveY(myTrigger->transform, 0.115f, animDur);
-    if (auto* renderer = myTrigger->Get<MeshRenderer>()) TweenMaterialColor(tweens, *renderer, Color{0, 1, 0, 1}, animDur);
+    if (auto* renderer = myTrigger->Get<MeshRenderer>())
+        TweenMaterialColor(tweens, *renderer, Color{0, 1, 0, 1}, animDur);
 
     glm::vec3 current = myTriggered->transform.localPosition();
     glm::vec3 target = destination;
     for (int i = 0; i < 3; ++i) {
-        if (target[i] == 0.0f) target[i] = current[i];
+        if (target[i] == 0.0f)
+            target[i] = current[i];
     }
     Ref<GamePlayManager> gameplay = gameplayManager;
     tweens.LocalMove(myTriggered->transform, target, animDur).OnComplete([gameplay] {
-        if (gameplay) gameplay->UpdateNavmesh();
+        if (gameplay)
+            gameplay->UpdateNavmesh();
     });
     Ref<TriggerController> self = this;
     animManager->CallAfter(
         [self] {
-            if (self) self->Return();
+            if (self)
+                self->Return();
         },
         triggerCooldown);
 }
 
 void TriggerController::Return() {
-    if (!myTrigger || !myTriggered) return;
+    if (!myTrigger || !myTriggered)
+        return;
     TweenRunner& tweens = engine().tweens;
     tweens.MoveY(myTrigger->transform, 0.2f, animDur);
-    if (auto* renderer = myTrigger->Get<MeshRenderer>()) TweenMaterialColor(tweens, *renderer, restartColor, animDur);
+    if (auto* renderer = myTrigger->Get<MeshRenderer>())
+        TweenMaterialColor(tweens, *renderer, restartColor, animDur);
     Ref<TriggerController> self = this;
     tweens.LocalMove(myTriggered->transform, restartPos, animDur).OnComplete([self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->isTriggered = false;
-        if (self->gameplayManager) self->gameplayManager->UpdateNavmesh();
+        if (self->gameplayManager)
+            self->gameplayManager->UpdateNavmesh();
     });
 }

@@ -169,7 +169,8 @@ void Autopilot::Steer(Input& input, float heading) {
         glm::vec2 drag = reach * glm::vec2(std::sin(radians), std::cos(radians));
         // The joystick ignores a drag that is exactly level or upright: keep both offsets a pixel at least.
         for (int axis = 0; axis < 2; ++axis) {
-            if (std::abs(drag[axis]) < 1.0f) drag[axis] = drag[axis] < 0.0f ? -1.0f : 1.0f;
+            if (std::abs(drag[axis]) < 1.0f)
+                drag[axis] = drag[axis] < 0.0f ? -1.0f : 1.0f;
         }
         input.Push(InputEvent::PointerMove(center + drag));
         _dragPending = false;

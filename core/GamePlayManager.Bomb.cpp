@@ -89,7 +89,8 @@ Routine GamePlayManager::CirculateBomb(int bombTargetIndex, float curTime, int t
     if (target) {
         bomb->transform.SetPosition(target->transform.position() + glm::vec3(0, 3, 0));
         bomb->transform.SetParent(&target->transform, true);
-        if (MatchTrace::on()) MatchTrace::Write("hop", {{"target", CharacterName(*target)}});
+        if (MatchTrace::on())
+            MatchTrace::Write("hop", {{"target", CharacterName(*target)}});
     }
     audioManager->PlaySfx("Beep", 1.0f);
     int next = (bombTargetIndex + 1) % (botCount + 1);

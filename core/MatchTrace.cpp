@@ -10,10 +10,18 @@ void WriteString(std::ostream& out, std::string_view text) {
     out << '"';
     for (char c : text) {
         switch (c) {
-            case '"': out << "\\\""; break;
-            case '\\': out << "\\\\"; break;
-            case '\n': out << "\\n"; break;
-            case '\t': out << "\\t"; break;
+            case '"':
+                out << "\\\"";
+                break;
+            case '\\':
+                out << "\\\\";
+                break;
+            case '\n':
+                out << "\\n";
+                break;
+            case '\t':
+                out << "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(c) < 0x20) {
                     char escaped[8];
@@ -47,7 +55,8 @@ struct ValueWriter {
     void operator()(const std::vector<std::string>& list) const {
         out << '[';
         for (std::size_t i = 0; i < list.size(); ++i) {
-            if (i) out << ',';
+            if (i)
+                out << ',';
             WriteString(out, list[i]);
         }
         out << ']';
@@ -61,8 +70,10 @@ void MatchTrace::Open(std::ostream* out, const Clock* clock) {
 }
 
 void MatchTrace::Write(std::string_view event, std::initializer_list<Field> fields) {
-    if (_listener) _listener(event, fields);
-    if (!_out) return;
+    if (_listener)
+        _listener(event, fields);
+    if (!_out)
+        return;
     std::ostream& out = *_out;
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "{\"t\":%.4f,\"frame\":%lld,\"event\":", _clock ? _clock->time : 0.0,

@@ -19,14 +19,19 @@ void LevelMood::Describe(FieldTable<LevelMood>& t) {
 }
 
 Color LevelMood::AutoColorize(ColorizeType cType, float cPower) const {
-    if (!autoColorize) return Color::Black();
+    if (!autoColorize)
+        return Color::Black();
     float h, s, v;
     Color::RGBToHSV(moodMain, h, s, v);
     switch (cType) {
-        case ColorizeType::Shade: return Color::HSVToRGB(h, s, v / cPower);
-        case ColorizeType::Complementary: return moodMain;
-        case ColorizeType::Saturation: return Color::HSVToRGB(h, s / cPower, v);
-        case ColorizeType::FogConvert: return Color::HSVToRGB(h, s * 0.5f, v * 1.25f);
+        case ColorizeType::Shade:
+            return Color::HSVToRGB(h, s, v / cPower);
+        case ColorizeType::Complementary:
+            return moodMain;
+        case ColorizeType::Saturation:
+            return Color::HSVToRGB(h, s / cPower, v);
+        case ColorizeType::FogConvert:
+            return Color::HSVToRGB(h, s * 0.5f, v * 1.25f);
     }
     throw std::out_of_range("cType: " + std::to_string(static_cast<int>(cType)) + " is not a ColorizeType");
 }
@@ -60,7 +65,8 @@ void LevelMood::OnCreate() {
 
 void LevelMood::SetXObject(SceneObject& item) {
     auto* renderer = item.Get<MeshRenderer>();
-    if (!renderer) return;
+    if (!renderer)
+        return;
     Material& material = renderer->material();
     material.SetColor("_Color", platformLine);
     material.SetColor("_ColorDimCurve", ShadeIt(platformLine, 2.0f));

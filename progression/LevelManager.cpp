@@ -13,7 +13,9 @@ void LevelManager::OnCreate() {
     InitWithLevel(PlayerPreferences::Instance().GetLevel());
 }
 
-int LevelManager::GetRealLevelToPlay(int level) { return ((level - 1) % numLevels) + 1; }
+int LevelManager::GetRealLevelToPlay(int level) {
+    return ((level - 1) % numLevels) + 1;
+}
 
 void LevelManager::InitWithLevel(int level) {
     _currentLevel = level;
@@ -25,9 +27,13 @@ void LevelManager::ResetLevel(int level) {
     gameplayManager->SetupGame(_realLevel);
 }
 
-void LevelManager::GainCoins(int count) { PlayerPreferences::Instance().GainCoins(count); }
+void LevelManager::GainCoins(int count) {
+    PlayerPreferences::Instance().GainCoins(count);
+}
 
-void LevelManager::OnLevelStart() { engine().analytics->LevelStarted(std::to_string(_currentLevel)); }
+void LevelManager::OnLevelStart() {
+    engine().analytics->LevelStarted(std::to_string(_currentLevel));
+}
 
 void LevelManager::OnLevelSuccess() {
     PlayerPreferences::Instance().IncreaseLevel();
@@ -42,7 +48,9 @@ void LevelManager::OnLevelFail() {
     StartRoutine(PrepareNewLevel());
 }
 
-void LevelManager::OnLevelEnd() { StartRoutine(PrepareNewLevel()); }
+void LevelManager::OnLevelEnd() {
+    StartRoutine(PrepareNewLevel());
+}
 
 Routine LevelManager::PrepareNewLevel() {
     co_await WaitRealSeconds{0.2f};

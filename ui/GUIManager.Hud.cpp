@@ -17,7 +17,8 @@
 void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
                                     bool centerPlayer, glm::vec3 fromPosition) {
     float s = animSpeedMultiplier;
-    glm::vec3 start = centerPlayer ? ScreenPointOf(_playerTransform ? _playerTransform->transform.position() : glm::vec3(0.0f))
+    glm::vec3 start = centerPlayer ? ScreenPointOf(_playerTransform ? _playerTransform->transform.position()
+                                                                    : glm::vec3(0.0f))
                                    : fromPosition;
     start.y += 100.0f;
     audioManager->PlaySfx("CoinCollect", 1.0f);
@@ -28,15 +29,18 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
         tweens.CompleteTweensOf(counterText->transform());
         int n = std::atoi(counterText->text.c_str());
         Ref<Text> label = counterText;
-        tweens.Count(n, n + amountToAdd, 0.75f / s, [label](int value) { label->text = std::to_string(value); })
+        tweens
+            .Count(n, n + amountToAdd, 0.75f / s, [label](int value) { label->text = std::to_string(value); })
             .SetTarget(*counterText)
             .SetDelay(0.75f / s);
     }
 
     int icons = std::min(amountToAdd, MaxIconAmount);
-    if (!_collectibleUiIcon || !_collectibleUi || !_flyingIconTemplate) return;
+    if (!_collectibleUiIcon || !_collectibleUi || !_flyingIconTemplate)
+        return;
     for (int i = 0; i < icons; ++i) {
-        SceneObject& copy = scene().Spawn(*_flyingIconTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &_collectibleUi->transform);
+        SceneObject& copy = scene().Spawn(*_flyingIconTemplate, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
+                                          &_collectibleUi->transform);
         copy.transform.SetPosition(start);
         copy.transform.SetLocalScale(_collectibleUiIcon->transform.localScale() * 0.1f);
         glm::vec3 target = _collectibleUiIcon->transform.position();
@@ -46,17 +50,26 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
         Ref<SceneObject> flying = copy;
         Ref<GUIManager> self = this;
         bool several = icons > 1;
-        tweens.Scale(copy.transform, glm::vec3(0.85f), leg).From(copy.transform.localScale()).SetEase(Ease::OutSine);
+        tweens.Scale(copy.transform, glm::vec3(0.85f), leg)
+            .From(copy.transform.localScale())
+            .SetEase(Ease::OutSine);
         tweens.Move(copy.transform, start + glm::vec3(rx, ry, 0.0f), leg)
             .SetEase(Ease::OutSine)
             .OnComplete([flying, target, leg, self, several] {
-                if (!flying || !self) return;
-                self->engine().tweens.Move(flying->transform, target, leg).SetEase(Ease::OutSine).OnComplete([flying, self, several] {
-                    if (!self) return;
-                    if (several) self->audioManager->PlaySfx("CoinCollect", 1.0f);
-                    self->CollectibleUpdatedAnim();
-                    if (flying) self->scene().Destroy(*flying);
-                });
+                if (!flying || !self)
+                    return;
+                self->engine()
+                    .tweens.Move(flying->transform, target, leg)
+                    .SetEase(Ease::OutSine)
+                    .OnComplete([flying, self, several] {
+                        if (!self)
+                            return;
+                        if (several)
+                            self->audioManager->PlaySfx("CoinCollect", 1.0f);
+                        self->CollectibleUpdatedAnim();
+                        if (flying)
+                            self->scene().Destroy(*flying);
+                    });
             });
     }
 }
@@ -64,14 +77,16 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
 void GUIManager::CollectibleUpdatedAnim() {
     TweenRunner& tweens = engine().tweens;
     for (const Ref<SceneObject>& part : {_collectibleUiBg, _collectibleUiIcon}) {
-        if (!part) continue;
+        if (!part)
+            continue;
         tweens.CompleteTweensOf(part->transform);
         tweens.Scale(part->transform, part->transform.localScale(), 0.25f).From(glm::vec3(1.25f));
     }
 }
 
 void GUIManager::InitCollectibleSection() {
-    if (!_collectibleUi || _collectibleUi->activeSelf()) return;
+    if (!_collectibleUi || _collectibleUi->activeSelf())
+        return;
     _collectibleUi->SetActive(true);
     if (auto* text = _collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr) {
         text->text = std::to_string(_currentCoinAmount);
@@ -82,7 +97,8 @@ void GUIManager::InitCollectibleSection() {
 }
 
 void GUIManager::ResetCoinNumerator(int amount) {
-    if (!_collectibleUi || !_collectibleUi->activeSelf()) return;
+    if (!_collectibleUi || !_collectibleUi->activeSelf())
+        return;
     if (auto* text = _collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr) {
         engine().tweens.CompleteTweensOf(text->transform());
         text->text = std::to_string(amount);
@@ -90,20 +106,25 @@ void GUIManager::ResetCoinNumerator(int amount) {
 }
 
 void GUIManager::KillCollectibleSection() {
-    if (!_collectibleUi || !_collectibleUi->activeSelf()) return;
+    if (!_collectibleUi || !_collectibleUi->activeSelf())
+        return;
     FadeImage(_collectibleUiBg ? _collectibleUiBg->Get<Image>() : nullptr, 0.0f, 0.5f);
     FadeImage(_collectibleUiIcon ? _collectibleUiIcon->Get<Image>() : nullptr, 0.0f, 0.5f);
     Ref<SceneObject> section = _collectibleUi;
-    FadeText(_collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr, 0.0f, 0.5f).OnComplete([section] {
-        if (section) section->SetActive(false);
-    });
+    FadeText(_collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr, 0.0f, 0.5f)
+        .OnComplete([section] {
+            if (section)
+                section->SetActive(false);
+        });
 }
 
 void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, const std::string& textColor) {
-    if (!popText) popText = SuccessTexts[static_cast<std::size_t>(Random::Shared().Range(0, 4))];
+    if (!popText)
+        popText = SuccessTexts[static_cast<std::size_t>(Random::Shared().Range(0, 4))];
     if (MatchTrace::on())
         MatchTrace::Write("pop_text", {{"text", *popText}, {"color", textColor}, {"repeat", repeatAnim}});
-    if (!popupText) return;
+    if (!popupText)
+        return;
     Text& label = *popupText;
     label.color = Color::FromHex(textColor).value_or(Color{0, 0, 0, 0});
     label.text = *popText;
@@ -113,11 +134,13 @@ void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, co
         tweens.Kill("popTextSeq");
         glm::vec3 scale = label.transform().localScale();
         SequenceHandle sequence = tweens.Sequence();
-        sequence.Append(tweens.Scale(label.transform(), scale, 0.25f).From(glm::vec3(1.5f)).SetEase(Ease::InOutCubic));
+        sequence.Append(
+            tweens.Scale(label.transform(), scale, 0.25f).From(glm::vec3(1.5f)).SetEase(Ease::InOutCubic));
         sequence.Join(TweenAlpha(tweens, label, 1.0f, 0.5f).From(0.0f).SetEase(Ease::InOutCubic));
         sequence.Append(TweenAlpha(tweens, label, 1.0f, 1.0f));
         sequence.SetId("popTextSeq").OnComplete([labelRef] {
-            if (!labelRef) return;
+            if (!labelRef)
+                return;
             TweenRunner& t = labelRef->engine().tweens;
             TweenAlpha(t, *labelRef, 0.0f, 0.25f);
             t.Scale(labelRef->transform(), 0.5f, 0.25f);
@@ -125,36 +148,45 @@ void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, co
         return;
     }
     if (!_popTextOnGoing) {
-        tweens.Scale(label.transform(), label.transform().localScale(), 0.5f).From(glm::vec3(1.5f)).SetEase(Ease::InOutCubic);
+        tweens.Scale(label.transform(), label.transform().localScale(), 0.5f)
+            .From(glm::vec3(1.5f))
+            .SetEase(Ease::InOutCubic);
         TweenAlpha(tweens, label, 1.0f, 0.5f).From(0.0f).SetEase(Ease::InOutCubic);
         _popTextOnGoing = true;
     }
-    if (_killPopTextCall) StopRoutine(_killPopTextCall);
+    if (_killPopTextCall)
+        StopRoutine(_killPopTextCall);
     Ref<GUIManager> self = this;
     _killPopTextCall = StartRoutine([](Ref<GUIManager> ui, float wait) -> Routine {
         co_await WaitSeconds{wait};
-        if (ui) ui->KillPopText();
+        if (ui)
+            ui->KillPopText();
     }(self, _popTextDuration));
 }
 
 void GUIManager::KillPopText() {
     if (popupText) {
         TweenAlpha(engine().tweens, *popupText, 0.0f, 0.5f);
-        engine().tweens.Scale(popupText->transform(), glm::vec3(0.0f), 0.5f).From(popupText->transform().localScale());
+        engine()
+            .tweens.Scale(popupText->transform(), glm::vec3(0.0f), 0.5f)
+            .From(popupText->transform().localScale());
     }
     _popTextOnGoing = false;
 }
 
 void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, glm::vec3 textStartPos) {
     Text* label = TextOf(_collectibleUi.get(), "CollectedAmountText");
-    if (!label) return;
+    if (!label)
+        return;
     TweenRunner& tweens = engine().tweens;
     Ref<GUIManager> self = this;
     auto scheduleComplete = [this, self] {
-        if (_floatingTextCompleteCall) StopRoutine(_floatingTextCompleteCall);
+        if (_floatingTextCompleteCall)
+            StopRoutine(_floatingTextCompleteCall);
         _floatingTextCompleteCall = StartRoutine([](Ref<GUIManager> ui) -> Routine {
             co_await WaitSeconds{1.75f};
-            if (ui) ui->FloatingTextComplete();
+            if (ui)
+                ui->FloatingTextComplete();
         }(self));
     };
     float value;
@@ -179,51 +211,62 @@ void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, glm:
     }
     int whole = static_cast<int>(value);
     std::string shown = std::to_string(whole);
-    if (whole >= 0) shown.insert(shown.begin(), '+');
+    if (whole >= 0)
+        shown.insert(shown.begin(), '+');
     label->text = shown;
 }
 
 void GUIManager::FloatingTextComplete() {
     Text* label = TextOf(_collectibleUi.get(), "CollectedAmountText");
-    if (!label) return;
+    if (!label)
+        return;
     TweenRunner& tweens = engine().tweens;
     SequenceHandle outro = tweens.Sequence();
     outro.Append(TweenAlpha(tweens, *label, 0.0f, 0.35f));
     outro.Join(tweens.Move(label->transform(), label->transform().position() + glm::vec3(0, 50, 0), 0.35f));
     Ref<GUIManager> self = this;
     outro.SetId("FloatOutro").OnComplete([self] {
-        if (self) self->_floatingTextOnGoing = false;
+        if (self)
+            self->_floatingTextOnGoing = false;
     });
 }
 
 void GUIManager::InitLevelProgressSection() {
-    if (!_levelProgressSectionUi || _levelProgressSectionUi->activeSelf()) return;
+    if (!_levelProgressSectionUi || _levelProgressSectionUi->activeSelf())
+        return;
     _levelProgressSectionUi->SetActive(true);
     Ref<GUIManager> self = this;
     auto settle = [self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->SetGuiActiveState(UIState::InGame);
         self->_isTransition = false;
     };
     if (gameType == GameType::Normal) {
-        if (_levelProgressBar) _levelProgressBar->SetValue(_levelProgressBar->minValue);
+        if (_levelProgressBar)
+            _levelProgressBar->SetValue(_levelProgressBar->minValue);
         Text* levelText = TextOf(_levelProgressSectionUi.get(), "CurrentLevelBox");
-        if (levelText) levelText->text = std::to_string(_currentLevel);
+        if (levelText)
+            levelText->text = std::to_string(_currentLevel);
         _isTransition = true;
         FadeText(levelText, 1.0f, 0.55f).OnComplete(settle);
-        for (Image* image : _levelProgressSectionUi->GetAllInDescendants<Image>()) FadeImage(image, 1.0f, 0.5f);
+        for (Image* image : _levelProgressSectionUi->GetAllInDescendants<Image>())
+            FadeImage(image, 1.0f, 0.5f);
     } else {
         FadeText(TextOf(_levelProgressSectionUi.get(), "RaceTypeLevelText"), 1.0f, 0.55f).OnComplete(settle);
     }
 }
 
 void GUIManager::KillLevelProgressSection() {
-    if (!_levelProgressSectionUi || !_levelProgressSectionUi->activeSelf()) return;
+    if (!_levelProgressSectionUi || !_levelProgressSectionUi->activeSelf())
+        return;
     Ref<SceneObject> section = _levelProgressSectionUi;
     for (Text* text : section->GetAllInDescendants<Text>()) {
         FadeText(text, 0.0f, 0.5f).OnComplete([section] {
-            if (section) section->SetActive(false);
+            if (section)
+                section->SetActive(false);
         });
     }
-    for (Image* image : section->GetAllInDescendants<Image>()) FadeImage(image, 0.0f, 0.5f);
+    for (Image* image : section->GetAllInDescendants<Image>())
+        FadeImage(image, 0.0f, 0.5f);
 }

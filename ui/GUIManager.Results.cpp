@@ -15,15 +15,20 @@
 namespace {
 // The endless pulse of a rewarded button once it has grown in.
 void GrowAndPulse(TweenRunner& tweens, Transform& button) {
-    tweens.Scale(button, glm::vec3(0.75f), 0.25f).OnComplete([&tweens, target = Ref<SceneObject>(button.object())] {
-        if (target) tweens.Scale(target->transform, glm::vec3(0.8f), 0.25f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
-    });
+    tweens.Scale(button, glm::vec3(0.75f), 0.25f)
+        .OnComplete([&tweens, target = Ref<SceneObject>(button.object())] {
+            if (target)
+                tweens.Scale(target->transform, glm::vec3(0.8f), 0.25f)
+                    .SetEase(Ease::InOutSine)
+                    .SetLoops(-1, LoopType::Yoyo);
+        });
 }
 }  // namespace
 
 void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier) {
     SceneObject* screen = _levelSuccessSectionUi.get();
-    if (!screen || screen->activeSelf()) return;
+    if (!screen || screen->activeSelf())
+        return;
     screen->SetActive(true);
     float c = levelCoinCollectedAmount;
     float m = gainedMultiplier;
@@ -32,10 +37,12 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     FadeImage(ImageOf(screen, "TitleBg"), 1.0f, 0.5f);
     Text* title = TextOf(screen, "TitleText");
     FadeText(title, 1.0f, 0.5f);
-    if (title) title->text = SuccessTexts[static_cast<std::size_t>(Random::Shared().Range(0, 4))];
+    if (title)
+        title->text = SuccessTexts[static_cast<std::size_t>(Random::Shared().Range(0, 4))];
     Text* multiplier = TextOf(screen, "MultiplierAmountText");
     FadeText(multiplier, 1.0f, 0.5f);
-    if (multiplier) multiplier->text = NumberText::General(m) + "x";
+    if (multiplier)
+        multiplier->text = NumberText::General(m) + "x";
 
     SceneObject* icon = ChildOf(screen, "CollectibleIcon");
     glm::vec3 iconPosition = icon ? icon->transform.position() : glm::vec3(0.0f);
@@ -43,64 +50,80 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     if (Text* earnedText = TextOf(screen, "EarnedAmountText")) {
         FadeText(earnedText, 1.0f, 0.5f);
         Ref<Text> label = earnedText;
-        tweens.Count(0, earned, 0.75f, [label](int n) { label->text = NumberText::Grouped(n); }).SetTarget(*earnedText);
+        tweens.Count(0, earned, 0.75f, [label](int n) { label->text = NumberText::Grouped(n); })
+            .SetTarget(*earnedText);
     }
     Ref<GUIManager> self = this;
     FadeImage(icon ? icon->Get<Image>() : nullptr, 1.0f, 0.25f).OnComplete([self, earned, iconPosition] {
-        if (self) self->AddCollectibleToUI(earned, 100.0f, 1.0f, false, false, iconPosition + glm::vec3(75.0f, -50.0f, 0.0f));
+        if (self)
+            self->AddCollectibleToUI(earned, 100.0f, 1.0f, false, false,
+                                     iconPosition + glm::vec3(75.0f, -50.0f, 0.0f));
     });
 
     SceneObject* rewarded = ChildOf(screen, "ButtonRewarded");
-    if (Text* text = TextOf(rewarded, "RewardedMultiplierAmountText")) text->text = NumberText::General(m * 4.0f) + "x";
-    if (Text* text = TextOf(rewarded, "EarnedAmountTextButtonRewarded")) text->text = NumberText::General(c * 4.0f * m);
+    if (Text* text = TextOf(rewarded, "RewardedMultiplierAmountText"))
+        text->text = NumberText::General(m * 4.0f) + "x";
+    if (Text* text = TextOf(rewarded, "EarnedAmountTextButtonRewarded"))
+        text->text = NumberText::General(c * 4.0f * m);
 
     _isTransition = true;
     FadeImage(ImageOf(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->_isTransition = false;
         self->_buttonState = true;
         self->SetGuiActiveState(UIState::SuccessLevel);
     });
-    if (rewarded) GrowAndPulse(tweens, rewarded->transform);
+    if (rewarded)
+        GrowAndPulse(tweens, rewarded->transform);
     FadeImage(ImageOf(screen, "RewardedIcon"), 1.0f, 0.5f);
 
     SceneObject* normal = ChildOf(screen, "ButtonNormal");
-    if (Text* text = TextOf(normal, "NormalMultiplierAmountText")) text->text = NumberText::General(m) + "x";
-    if (Text* text = TextOf(normal, "EarnedAmountTextButtonNormal")) text->text = NumberText::General(c * m);
-    if (normal) tweens.Scale(normal->transform, glm::vec3(0.65f), 0.5f).SetDelay(NonRewardedButtonDelay);
+    if (Text* text = TextOf(normal, "NormalMultiplierAmountText"))
+        text->text = NumberText::General(m) + "x";
+    if (Text* text = TextOf(normal, "EarnedAmountTextButtonNormal"))
+        text->text = NumberText::General(c * m);
+    if (normal)
+        tweens.Scale(normal->transform, glm::vec3(0.65f), 0.5f).SetDelay(NonRewardedButtonDelay);
 }
 
 void GUIManager::InitLevelFailedSectionUi() {
     SceneObject* screen = _levelFailedSectionUi.get();
-    if (!screen || screen->activeSelf()) return;
+    if (!screen || screen->activeSelf())
+        return;
     screen->SetActive(true);
     TweenRunner& tweens = engine().tweens;
     FadeImage(ImageOf(screen, "TitleBg"), 1.0f, 0.5f);
     Text* title = TextOf(screen, "TitleText");
     FadeText(title, 1.0f, 0.5f);
     FadeText(TextOf(screen, "SadFace"), 1.0f, 0.5f);
-    if (title) title->text = FailTexts[static_cast<std::size_t>(Random::Shared().Range(0, 3))];
+    if (title)
+        title->text = FailTexts[static_cast<std::size_t>(Random::Shared().Range(0, 3))];
     _isTransition = true;
     Ref<GUIManager> self = this;
     FadeImage(ImageOf(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([self] {
-        if (!self) return;
+        if (!self)
+            return;
         self->_isTransition = false;
         self->_buttonState = true;
         self->SetGuiActiveState(UIState::FailLevel);
     });
-    if (SceneObject* rewarded = ChildOf(screen, "ButtonRewarded")) GrowAndPulse(tweens, rewarded->transform);
+    if (SceneObject* rewarded = ChildOf(screen, "ButtonRewarded"))
+        GrowAndPulse(tweens, rewarded->transform);
     if (SceneObject* normal = ChildOf(screen, "ButtonNormal"))
         tweens.Scale(normal->transform, glm::vec3(0.65f), 0.5f).SetDelay(NonRewardedButtonDelay);
 }
 
 void GUIManager::KillLevelSuccessSectionUi() {
     SceneObject* screen = _levelSuccessSectionUi.get();
-    if (!screen || !screen->activeSelf()) return;
+    if (!screen || !screen->activeSelf())
+        return;
     TweenRunner& tweens = engine().tweens;
     FadeText(TextOf(screen, "TitleText"), 0.0f, 0.25f);
     FadeText(TextOf(screen, "MultiplierAmountText"), 0.0f, 0.25f);
     FadeText(TextOf(screen, "EarnedAmountText"), 0.0f, 0.5f);
-    for (const char* name : {"CollectibleIcon", "ButtonBg", "RewardedIcon"}) FadeImage(ImageOf(screen, name), 0.0f, 0.25f);
+    for (const char* name : {"CollectibleIcon", "ButtonBg", "RewardedIcon"})
+        FadeImage(ImageOf(screen, name), 0.0f, 0.25f);
     for (const char* name : {"ButtonRewarded", "ButtonNormal"}) {
         if (SceneObject* button = ChildOf(screen, name)) {
             tweens.KillTweensOf(button->transform);
@@ -109,14 +132,16 @@ void GUIManager::KillLevelSuccessSectionUi() {
     }
     Ref<SceneObject> section = _levelSuccessSectionUi;
     FadeImage(ImageOf(screen, "TitleBg"), 0.0f, 0.3f).OnComplete([section] {
-        if (section) section->SetActive(false);
+        if (section)
+            section->SetActive(false);
     });
     KillDimBg();
 }
 
 void GUIManager::KillLevelFailedSectionUi() {
     SceneObject* screen = _levelFailedSectionUi.get();
-    if (!screen || !screen->activeSelf()) return;
+    if (!screen || !screen->activeSelf())
+        return;
     TweenRunner& tweens = engine().tweens;
     FadeImage(ImageOf(screen, "TitleBg"), 0.0f, 0.25f);
     FadeText(TextOf(screen, "TitleText"), 0.0f, 0.25f);
@@ -130,7 +155,8 @@ void GUIManager::KillLevelFailedSectionUi() {
     if (SceneObject* normal = ChildOf(screen, "ButtonNormal")) {
         tweens.KillTweensOf(normal->transform);
         tweens.Scale(normal->transform, glm::vec3(0.0f), 0.3f).OnComplete([section] {
-            if (section) section->SetActive(false);
+            if (section)
+                section->SetActive(false);
         });
     } else {
         section->SetActive(false);
@@ -139,10 +165,12 @@ void GUIManager::KillLevelFailedSectionUi() {
 }
 
 void GUIManager::LevelSuccessButtons(ButtonType buttonType) {
-    if (!_buttonState) return;
+    if (!_buttonState)
+        return;
     _buttonState = false;
     if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
-        throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) + " is not a ButtonType");
+        throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) +
+                                " is not a ButtonType");
     gameplayManager->EndSession();
     levelManager->OnLevelSuccess();
     SetUIState(UIState::MainMenu, true, 0.0f, 1.0f);
@@ -150,10 +178,12 @@ void GUIManager::LevelSuccessButtons(ButtonType buttonType) {
 }
 
 void GUIManager::LevelFailButtons(ButtonType buttonType) {
-    if (!_buttonState) return;
+    if (!_buttonState)
+        return;
     _buttonState = false;
     if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
-        throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) + " is not a ButtonType");
+        throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) +
+                                " is not a ButtonType");
     gameplayManager->EndSession();
     levelManager->OnLevelFail();
     SetUIState(UIState::MainMenu, true, 0.0f, 1.0f);

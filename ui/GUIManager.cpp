@@ -5,12 +5,12 @@
 #include "core/MatchTrace.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
-#include "platform/tween/ColorTweens.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
+#include "platform/tween/ColorTweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
-#include "platform/render/Sprite.h"
 #include "platform/ui/Text.h"
 #include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
@@ -19,13 +19,15 @@
 namespace {
 std::shared_ptr<Sprite> RequireSprite(AssetStore& assets, const std::string& path) {
     auto sprite = assets.Load<Sprite>(path);
-    if (!sprite) throw FileNotFoundError(path + ".png: sprite missing from the assets");
+    if (!sprite)
+        throw FileNotFoundError(path + ".png: sprite missing from the assets");
     return sprite;
 }
 }  // namespace
 
 SceneObject* GUIManager::ChildOf(SceneObject* parent, const std::string& name) {
-    if (!parent) return nullptr;
+    if (!parent)
+        return nullptr;
     Transform* child = parent->transform.Child(name);
     return child ? &child->object() : nullptr;
 }
@@ -49,9 +51,11 @@ TweenHandle GUIManager::FadeImage(Image* image, float alpha, float duration) {
 }
 
 void GUIManager::SetGuiActiveState(UIState state) {
-    if (guiActiveState == state) return;
+    if (guiActiveState == state)
+        return;
     guiActiveState = state;
-    if (MatchTrace::on()) MatchTrace::Write("ui_state", {{"value", std::string(ToString(state))}});
+    if (MatchTrace::on())
+        MatchTrace::Write("ui_state", {{"value", std::string(ToString(state))}});
 }
 
 glm::vec3 GUIManager::ScreenPointOf(glm::vec3 world) const {
@@ -66,7 +70,8 @@ void GUIManager::OnCreate() {
     int height = display.height();
     display.SetVSync(false);
     display.SetTargetFrameRate(60);
-    display.SetResolution(480, static_cast<int>(static_cast<float>(height) / static_cast<float>(width) * 480.0f), true, 60);
+    display.SetResolution(
+        480, static_cast<int>(static_cast<float>(height) / static_cast<float>(width) * 480.0f), true, 60);
 
     SceneObject* safeArea = ChildOf(&object(), "SafeArea");
     _mainCamera = scene().FindTagged("MainCamera");
@@ -84,7 +89,8 @@ void GUIManager::OnCreate() {
     playersLeft = TextOf(&object(), "PlayersLeft");
     _levelFailedSectionUi = ChildOf(&object(), "LevelFailedSection");
     _levelProgressSectionUi = ChildOf(safeArea, "CurrentLevelProgress");
-    if (_levelProgressSectionUi) _levelProgressBar = _levelProgressSectionUi->FindInDescendants<Slider>();
+    if (_levelProgressSectionUi)
+        _levelProgressBar = _levelProgressSectionUi->FindInDescendants<Slider>();
     _collectibleUi = ChildOf(safeArea, "CollectibleSection");
     _collectibleUiBg = ChildOf(_collectibleUi.get(), "CollectibleBG");
     _collectibleUiText = ChildOf(_collectibleUi.get(), "CollectibleText");
@@ -100,9 +106,11 @@ void GUIManager::OnCreate() {
 
     Ref<GUIManager> self = this;
     auto listen = [self](Ref<Button>& target, auto handler) {
-        if (target) target->onClick.AddListener([self, handler] {
-            if (self) handler(*self);
-        });
+        if (target)
+            target->onClick.AddListener([self, handler] {
+                if (self)
+                    handler(*self);
+            });
     };
     listen(rewardedSuccessButton, [](GUIManager& ui) { ui.LevelSuccessButtons(ButtonType::Rewarded); });
     listen(normalSuccessButton, [](GUIManager& ui) { ui.LevelSuccessButtons(ButtonType::Normal); });
@@ -122,7 +130,8 @@ void GUIManager::OnFrame() {
 
 void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
                             float gainedMultiplier) {
-    if (_isTransition) return;
+    if (_isTransition)
+        return;
     _currentLevel = PlayerPreferences::Instance().GetLevel();
     _currentCoinAmount = PlayerPreferences::Instance().coins();
     float delay = delayBeforeTransition ? 0.25f : 0.1f;
@@ -132,10 +141,12 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelProgressSection();
             KillLevelSuccessSectionUi();
             KillLevelFailedSectionUi();
-            if (playersLeft) TweenAlpha(engine().tweens, *playersLeft, 0.0f, 1.0f);
+            if (playersLeft)
+                TweenAlpha(engine().tweens, *playersLeft, 0.0f, 1.0f);
             animManager->CallAfter(
                 [self] {
-                    if (!self) return;
+                    if (!self)
+                        return;
                     self->ResetCoinNumerator(self->_currentCoinAmount);
                     self->InitLevelsSection();
                     self->InitControlsSection();
@@ -151,39 +162,48 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelFailedSectionUi();
             animManager->CallAfter(
                 [self] {
-                    if (!self) return;
+                    if (!self)
+                        return;
                     self->InitCollectibleSection();
-                    if (self->playersLeft) TweenAlpha(self->engine().tweens, *self->playersLeft, 1.0f, 1.0f);
+                    if (self->playersLeft)
+                        TweenAlpha(self->engine().tweens, *self->playersLeft, 1.0f, 1.0f);
                 },
                 delay);
             break;
         case UIState::FailLevel:
             DoDimBg([self] {
-                if (self) self->InitLevelFailedSectionUi();
+                if (self)
+                    self->InitLevelFailedSectionUi();
             });
             break;
         case UIState::SuccessLevel:
             DoDimBg([self, levelCoinCollectedAmount, gainedMultiplier] {
-                if (self) self->InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
+                if (self)
+                    self->InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
             });
             break;
         default:
-            throw std::out_of_range("uiState: " + std::to_string(static_cast<int>(uiState)) + " is not a state to enter");
+            throw std::out_of_range("uiState: " + std::to_string(static_cast<int>(uiState)) +
+                                    " is not a state to enter");
     }
 }
 
 void GUIManager::DoDimBg(std::function<void()> doOnComplete) {
-    if (!_dimBgPanel || _dimBgPanel->activeSelf()) return;
+    if (!_dimBgPanel || _dimBgPanel->activeSelf())
+        return;
     _dimBgPanel->SetActive(true);
     auto* image = _dimBgPanel->Get<Image>();
-    if (!image) return;
+    if (!image)
+        return;
     TweenAlpha(engine().tweens, *image, DimAmount, DimDuration).OnComplete([doOnComplete] {
-        if (doOnComplete) doOnComplete();
+        if (doOnComplete)
+            doOnComplete();
     });
 }
 
 void GUIManager::KillDimBg() {
-    if (!_dimBgPanel || !_dimBgPanel->activeSelf()) return;
+    if (!_dimBgPanel || !_dimBgPanel->activeSelf())
+        return;
     auto* image = _dimBgPanel->Get<Image>();
     Ref<SceneObject> panel = _dimBgPanel;
     if (!image) {
@@ -191,12 +211,14 @@ void GUIManager::KillDimBg() {
         return;
     }
     TweenAlpha(engine().tweens, *image, 0.0f, DimDuration).OnComplete([panel] {
-        if (panel) panel->SetActive(false);
+        if (panel)
+            panel->SetActive(false);
     });
 }
 
 void GUIManager::SetPlayersLeft(int players) {
-    if (!playersLeft) return;
+    if (!playersLeft)
+        return;
     if (players == -1) {
         TweenAlpha(engine().tweens, *playersLeft, 0.0f, 0.5f);
         return;
@@ -205,21 +227,28 @@ void GUIManager::SetPlayersLeft(int players) {
 }
 
 void GUIManager::UpdateRacingPos(int playerPos) {
-    if (!_levelProgressSectionUi || !_levelProgressSectionUi->activeSelf() || gameType != GameType::Race) return;
+    if (!_levelProgressSectionUi || !_levelProgressSectionUi->activeSelf() || gameType != GameType::Race)
+        return;
     const char* suffix = "th";
-    if (playerPos == 1) suffix = "st";
-    else if (playerPos == 2) suffix = "nd";
-    else if (playerPos == 3) suffix = "rd";
+    if (playerPos == 1)
+        suffix = "st";
+    else if (playerPos == 2)
+        suffix = "nd";
+    else if (playerPos == 3)
+        suffix = "rd";
     std::string text = "<size=55>" + std::to_string(playerPos) + "</size><size=9> </size>" + suffix;
     Text* label = TextOf(_levelProgressSectionUi.get(), "RaceTypeLevelText");
-    if (!label || label->text == text) return;
+    if (!label || label->text == text)
+        return;
     TweenRunner& tweens = engine().tweens;
     tweens.CompleteTweensOf(label->transform());
     tweens.Scale(label->transform(), label->transform().localScale(), 0.35f).From(glm::vec3(1.5f));
     label->text = text;
 }
 
-Slider* GUIManager::LevelProgressBar() const { return _levelProgressBar.get(); }
+Slider* GUIManager::LevelProgressBar() const {
+    return _levelProgressBar.get();
+}
 
 void GUIManager::KillObjAnimLoop(const std::string& animName) {
     engine().tweens.Rewind(animName);

@@ -26,7 +26,9 @@ public:
     UIState guiActiveState = UIState::Preload;  // the state whose entry has settled
     float _popTextDuration = 1.0f;
 
-    static void Describe(FieldTable<GUIManager>& t) { t.Field("popTextDuration", &GUIManager::_popTextDuration); }
+    static void Describe(FieldTable<GUIManager>& t) {
+        t.Field("popTextDuration", &GUIManager::_popTextDuration);
+    }
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -37,13 +39,16 @@ public:
                     float gainedMultiplier = 1.0f);
     // Shows "N Players Left", or fades the label out for -1.
     void SetPlayersLeft(int players);
-    void SetPlayer(Transform* player) { _playerTransform = player ? Ref<SceneObject>(player->object()) : nullptr; }
+    void SetPlayer(Transform* player) {
+        _playerTransform = player ? Ref<SceneObject>(player->object()) : nullptr;
+    }
     void UpdateRacingPos(int playerPos);
     Slider* LevelProgressBar() const;
 
     // The heads-up display.
-    void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = -200.0f, float animSpeedMultiplier = 1.0f,
-                            bool textActive = true, bool centerPlayer = true, glm::vec3 fromPosition = glm::vec3(0.0f));
+    void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = -200.0f,
+                            float animSpeedMultiplier = 1.0f, bool textActive = true,
+                            bool centerPlayer = true, glm::vec3 fromPosition = glm::vec3(0.0f));
     void CollectibleUpdatedAnim();
     void InitCollectibleSection();
     void ResetCoinNumerator(int amount = 0);

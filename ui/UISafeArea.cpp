@@ -7,7 +7,8 @@
 #include "platform/ui/UiRect.h"
 
 void UISafeArea::OnCreate() {
-    if (std::find(helpers.begin(), helpers.end(), this) == helpers.end()) helpers.push_back(this);
+    if (std::find(helpers.begin(), helpers.end(), this) == helpers.end())
+        helpers.push_back(this);
     canvas = object().Get<Canvas>();
     rectTransform = object().Get<UiRect>();
     Transform* child = transform().Child("SafeArea");
@@ -23,21 +24,27 @@ void UISafeArea::OnCreate() {
 }
 
 void UISafeArea::ApplySafeArea() {
-    if (!safeAreaTransform || !canvas) return;
+    if (!safeAreaTransform || !canvas)
+        return;
     Rect area = engine().display.safeArea();
     glm::vec2 size = canvas->pixelRect().size();
     // A canvas with no area yet has nothing to fit.
-    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    if (size.x <= 0.0f || size.y <= 0.0f)
+        return;
     safeAreaTransform->anchorMin = {area.x / size.x, area.y / size.y};
     safeAreaTransform->anchorMax = {(area.x + area.width) / size.x, (area.y + area.height) / size.y};
 }
 
 void UISafeArea::OnFrame() {
-    if (helpers.empty() || helpers.front() != this) return;
+    if (helpers.empty() || helpers.front() != this)
+        return;
     const Display& display = engine().display;
-    if (display.isMobilePlatform() && display.orientation() != lastOrientation) OrientationChanged(display);
-    if (display.safeArea() != lastSafeArea) SafeAreaChanged(display);
-    if (static_cast<float>(display.width()) != lastResolution.x || static_cast<float>(display.height()) != lastResolution.y)
+    if (display.isMobilePlatform() && display.orientation() != lastOrientation)
+        OrientationChanged(display);
+    if (display.safeArea() != lastSafeArea)
+        SafeAreaChanged(display);
+    if (static_cast<float>(display.width()) != lastResolution.x ||
+        static_cast<float>(display.height()) != lastResolution.y)
         ResolutionChanged(display);
 }
 
@@ -45,10 +52,13 @@ UISafeArea::~UISafeArea() {
     std::erase(helpers, this);
 }
 
-void UISafeArea::OnDestroyed() { std::erase(helpers, this); }
+void UISafeArea::OnDestroyed() {
+    std::erase(helpers, this);
+}
 
 void UISafeArea::Raise() {
-    for (auto& listener : OnResolutionOrOrientationChanged) listener();
+    for (auto& listener : OnResolutionOrOrientationChanged)
+        listener();
 }
 
 void UISafeArea::OrientationChanged(const Display& display) {
@@ -59,7 +69,8 @@ void UISafeArea::OrientationChanged(const Display& display) {
 
 void UISafeArea::SafeAreaChanged(const Display& display) {
     lastSafeArea = display.safeArea();
-    for (std::size_t i = 0; i < helpers.size(); ++i) helpers[i]->ApplySafeArea();
+    for (std::size_t i = 0; i < helpers.size(); ++i)
+        helpers[i]->ApplySafeArea();
 }
 
 void UISafeArea::ResolutionChanged(const Display& display) {

@@ -10,11 +10,16 @@ enum class ControllerType : int { DragSideWays = 0, DragFourWays = 1, TapToStart
 
 constexpr std::string_view ToString(UIState state) {
     switch (state) {
-        case UIState::Preload: return "Preload";
-        case UIState::MainMenu: return "MainMenu";
-        case UIState::InGame: return "InGame";
-        case UIState::FailLevel: return "FailLevel";
-        case UIState::SuccessLevel: return "SuccessLevel";
+        case UIState::Preload:
+            return "Preload";
+        case UIState::MainMenu:
+            return "MainMenu";
+        case UIState::InGame:
+            return "InGame";
+        case UIState::FailLevel:
+            return "FailLevel";
+        case UIState::SuccessLevel:
+            return "SuccessLevel";
     }
     return "?";
 }

@@ -9,7 +9,8 @@
 namespace {
 const std::string* TextField(std::initializer_list<MatchTrace::Field> fields, std::string_view key) {
     for (const auto& [name, value] : fields) {
-        if (name == key) return std::get_if<std::string>(&value);
+        if (name == key)
+            return std::get_if<std::string>(&value);
     }
     return nullptr;
 }
@@ -21,12 +22,15 @@ MatchReport::MatchReport(const Engine& engine, std::ostream& out) : _engine(engi
     });
 }
 
-MatchReport::~MatchReport() { MatchTrace::Listen(nullptr); }
+MatchReport::~MatchReport() {
+    MatchTrace::Listen(nullptr);
+}
 
 void MatchReport::Hear(std::string_view event, std::initializer_list<MatchTrace::Field> fields) {
     if (event == "scene_state") {
         const std::string* value = TextField(fields, "value");
-        if (!value) return;
+        if (!value)
+            return;
         if (*value == "InGame") {
             _inMatch = true;
             _startedAt = _engine.clock.time;
@@ -37,12 +41,16 @@ void MatchReport::Hear(std::string_view event, std::initializer_list<MatchTrace:
         }
         return;
     }
-    if (!_inMatch) return;
-    if (event == "explode") ++_explosions;
-    if (event == "coin") ++_coins;
+    if (!_inMatch)
+        return;
+    if (event == "explode")
+        ++_explosions;
+    if (event == "coin")
+        ++_coins;
     if (event == "carrier") {
         const std::string* by = TextField(fields, "by");
-        if (by && *by == "pass") ++_passes;
+        if (by && *by == "pass")
+            ++_passes;
     }
 }
 
@@ -63,10 +71,11 @@ void MatchReport::Finish(bool won) {
 void MatchReport::PrintSummary(double wallSeconds) const {
     int matches = finished();
     char line[400];
-    std::snprintf(line, sizeof line,
-                  "{\"matches\":%d,\"won\":%d,\"lost\":%d,\"mean_seconds\":%.2f,\"explosions\":%d,\"passes\":%d,"
-                  "\"coins\":%d,\"sim_seconds\":%.2f,\"wall_seconds\":%.3f}\n",
-                  matches, _won, _lost, matches ? _totalSeconds / matches : 0.0, _totalExplosions, _totalPasses,
-                  _totalCoins, _engine.clock.time, wallSeconds);
+    std::snprintf(
+        line, sizeof line,
+        "{\"matches\":%d,\"won\":%d,\"lost\":%d,\"mean_seconds\":%.2f,\"explosions\":%d,\"passes\":%d,"
+        "\"coins\":%d,\"sim_seconds\":%.2f,\"wall_seconds\":%.3f}\n",
+        matches, _won, _lost, matches ? _totalSeconds / matches : 0.0, _totalExplosions, _totalPasses,
+        _totalCoins, _engine.clock.time, wallSeconds);
     _out << line << std::flush;
 }

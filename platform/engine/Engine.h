@@ -18,7 +18,8 @@
 #include "platform/ui/Display.h"
 #include "platform/ui/UiSystem.h"
 
-// The engine: clock, assets, routines, tweens, physics and the scene, and the frame loop that drives them. One frame:
+// The engine: clock, assets, routines, tweens, physics and the scene, and the frame loop that drives them.
+// One frame:
 //   1. sample input, then lay the interface out and deliver button clicks;
 //   2. pending first-frame steps, in creation order;
 //   3. whole fixed physics steps for the accumulated time: physics hooks, world step, contact events;

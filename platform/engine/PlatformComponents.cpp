@@ -1,8 +1,8 @@
 #include "platform/engine/PlatformComponents.h"
 
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/anim/RagdollController.h"
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"

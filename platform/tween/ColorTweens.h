@@ -9,18 +9,20 @@
 template <class Widget>
 ValueTweenHandle<Color> TweenColor(TweenRunner& tweens, Widget& widget, Color color, float duration) {
     Ref<Widget> target = widget;
-    auto handle = tweens.To<Color>([target] { return target->color; }, [target](Color c) { target->color = c; },
-                                   color, duration);
+    auto handle = tweens.To<Color>([target] { return target->color; },
+                                   [target](Color c) { target->color = c; }, color, duration);
     handle.SetTarget(widget);
     return handle;
 }
 
 // The colour of a renderer's own material ("_Color"), bound to the renderer.
 template <class Renderer>
-ValueTweenHandle<Color> TweenMaterialColor(TweenRunner& tweens, Renderer& renderer, Color color, float duration) {
+ValueTweenHandle<Color> TweenMaterialColor(TweenRunner& tweens, Renderer& renderer, Color color,
+                                           float duration) {
     Ref<Renderer> target = renderer;
-    auto handle = tweens.To<Color>([target] { return target->material().color(); },
-                                   [target](Color c) { target->material().SetColor("_Color", c); }, color, duration);
+    auto handle =
+        tweens.To<Color>([target] { return target->material().color(); },
+                         [target](Color c) { target->material().SetColor("_Color", c); }, color, duration);
     handle.SetTarget(renderer);
     return handle;
 }
@@ -28,8 +30,8 @@ ValueTweenHandle<Color> TweenMaterialColor(TweenRunner& tweens, Renderer& render
 template <class Widget>
 ValueTweenHandle<float> TweenAlpha(TweenRunner& tweens, Widget& widget, float alpha, float duration) {
     Ref<Widget> target = widget;
-    auto handle = tweens.Fade([target] { return target->color; }, [target](Color c) { target->color = c; }, alpha,
-                              duration);
+    auto handle = tweens.Fade([target] { return target->color; }, [target](Color c) { target->color = c; },
+                              alpha, duration);
     handle.SetTarget(widget);
     return handle;
 }

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/engine/Engine.h"
 #include <string_view>
+#include "platform/engine/Engine.h"
 
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"

@@ -50,6 +50,7 @@ std::vector<SceneObject*> Scene::SpawnObjects(const Template& source, Transform*
             object._components.push_back(componentSpec.type->create());
             object._components.back()->_object = &object;
         }
+        object.ComponentsChanged();
     }
     for (std::size_t i = 0; i < specs.size(); ++i) {
         for (std::size_t c = 0; c < specs[i].components.size(); ++c) {
@@ -118,6 +119,7 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
 
 void Scene::Destroy(Component& component) {
     component._destroyQueued = true;
+    component._object->ComponentsChanged();
     _anyQueued = true;
 }
 
@@ -125,6 +127,7 @@ void Scene::QueueSubtree(SceneObject& object) {
     object._destroyQueued = true;
     for (auto& component : object._components)
         component->_destroyQueued = true;
+    object.ComponentsChanged();
     for (Transform* child : object.transform.children())
         QueueSubtree(child->object());
     _anyQueued = true;
@@ -233,7 +236,8 @@ void Scene::RemoveQueued() {
     std::erase_if(_components, [](Component* c) { return !c || c->_destroyQueued; });
     std::erase_if(_pendingFirstFrame, [](Component* c) { return c->_destroyQueued; });
     for (auto& object : _objects) {
-        std::erase_if(object->_components, [](const auto& c) { return c->_destroyQueued; });
+        if (std::erase_if(object->_components, [](const auto& c) { return c->_destroyQueued; }) > 0)
+            object->ComponentsChanged();
     }
     // Detach every dying object before deleting any, so none is left pointing at a deleted parent.
     for (auto& object : _objects) {

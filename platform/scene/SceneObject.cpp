@@ -29,6 +29,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
     Component& attached = *component;
     _components.push_back(std::move(component));
+    ComponentsChanged();
     _scene.Register(attached);
     attached.OnCreate();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -42,11 +43,22 @@ public:
     // The first component of type T on this object, or null.
     template <class T>
     T* Get() const {
-        for (const auto& c : _components) {
-            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->destroyQueued())
-                return found;
+        // The answer is kept until a component joins or is queued for destruction: behaviours ask for the
+        // same few types on every frame, and each cast is costly.
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& lookup : _lookups) {
+            if (lookup.type == type)
+                return static_cast<T*>(lookup.found);
         }
-        return nullptr;
+        T* result = nullptr;
+        for (const auto& c : _components) {
+            if (auto* found = dynamic_cast<T*>(c.get()); found && !c->destroyQueued()) {
+                result = found;
+                break;
+            }
+        }
+        _lookups.push_back({type, result});
+        return result;
     }
     template <class T>
     std::vector<T*> GetAll() const {
@@ -99,8 +111,17 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActive(bool parentActive);
 
+    // Forgets the kept answers of Get: the components or their destruction marks have changed.
+    void ComponentsChanged() const { _lookups.clear(); }
+
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // the T* that Get returned, or null
+    };
+
     Scene& _scene;
     std::vector<std::unique_ptr<Component>> _components;
+    mutable std::vector<Lookup> _lookups;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyQueued = false;

@@ -20,7 +20,7 @@ void UiRect::OnCreate() {
     _placed = false;
     glm::vec3 local = transform().localPosition();
     if (!_canvas) {
-        glm::vec2 placed = AnchorReference() + _anchoredPosition;
+        glm::vec2 placed = AnchorReference(ParentRect()) + _anchoredPosition;
         transform().SetLocalPosition({placed, local.z});
         _placed = true;
         _placedAt = placed;
@@ -41,15 +41,20 @@ Rect UiRect::ParentRect() const {
     return {};
 }
 
-glm::vec2 UiRect::AnchorReference() const {
-    Rect parent = ParentRect();
+glm::vec2 UiRect::AnchorReference(const Rect& parent) const {
     return parent.min() + parent.size() * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
 glm::vec2 UiRect::size() const {
     if (Canvas* canvas = _canvas.get())
         return canvas->size();
-    return ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
+    return SizeWithin(ParentRect());
+}
+
+glm::vec2 UiRect::SizeWithin(const Rect& parent) const {
+    if (Canvas* canvas = _canvas.get())
+        return canvas->size();
+    return parent.size() * (anchorMax - anchorMin) + sizeDelta;
 }
 
 void UiRect::SetSize(glm::vec2 newSize) {
@@ -57,18 +62,26 @@ void UiRect::SetSize(glm::vec2 newSize) {
 }
 
 Rect UiRect::rect() const {
-    glm::vec2 s = size();
+    return RectWithin(_canvas ? Rect{} : ParentRect());
+}
+
+Rect UiRect::RectWithin(const Rect& parent) const {
+    glm::vec2 s = SizeWithin(parent);
     glm::vec2 p = _canvas ? glm::vec2(0.5f) : pivot;
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
 void UiRect::Sync() {
+    SyncWithin(_canvas ? Rect{} : ParentRect());
+}
+
+void UiRect::SyncWithin(const Rect& parent) {
     if (Canvas* canvas = _canvas.get()) {
         canvas->Refresh();
         return;
     }
     glm::vec3 local = transform().localPosition();
-    glm::vec2 reference = AnchorReference();
+    glm::vec2 reference = AnchorReference(parent);
     if (_placed && (local.x != _placedAt.x || local.y != _placedAt.y))
         _anchoredPosition = glm::vec2(local.x, local.y) - reference;
     glm::vec2 placed = reference + _anchoredPosition;

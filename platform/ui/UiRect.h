@@ -51,11 +51,17 @@ public:
 
     // Brings the transform and the anchored position into agreement. Layout calls it every frame.
     void Sync();
+    // Sync, with the parent's rectangle already known: a layout pass hands each rectangle down to the
+    // children instead of every child working its way up to the canvas.
+    void SyncWithin(const Rect& parent);
+    // The rectangle this element has inside `parent`, its parent's rectangle.
+    Rect RectWithin(const Rect& parent) const;
 
 private:
     friend class Canvas;
     Rect ParentRect() const;
-    glm::vec2 AnchorReference() const;
+    glm::vec2 AnchorReference(const Rect& parent) const;
+    glm::vec2 SizeWithin(const Rect& parent) const;
 
     Ref<Canvas> _canvas;  // set when this is a canvas's own rectangle, which the canvas places
     glm::vec2 _anchoredPosition{0.0f};

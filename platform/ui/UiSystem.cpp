@@ -21,13 +21,25 @@ bool IsUnderCanvas(const SceneObject& object) {
     return false;
 }
 
-void LayoutTree(SceneObject& object) {
-    if (UiRect* rect = object.Get<UiRect>())
-        rect->Sync();
+// `within` is the rectangle of the object's parent when the pass knows it, and null when the object must
+// find it itself (its parent is no rectangle).
+void LayoutTree(SceneObject& object, const Rect* within) {
+    Rect frame;
+    const Rect* childrenWithin = nullptr;
+    if (UiRect* rect = object.Get<UiRect>()) {
+        if (within) {
+            rect->SyncWithin(*within);
+            frame = rect->RectWithin(*within);
+        } else {
+            rect->Sync();
+            frame = rect->rect();
+        }
+        childrenWithin = &frame;
+    }
     if (Button* button = object.Get<Button>())
         button->UpdateTint();
     for (Transform* child : object.transform.children())
-        LayoutTree(child->object());
+        LayoutTree(child->object(), childrenWithin);
 }
 
 bool CatchesPointer(const SceneObject& object) {
@@ -81,7 +93,7 @@ std::vector<Canvas*> UiSystem::RootCanvases(const Scene& scene) {
 
 void UiSystem::Layout(Canvas& canvas) {
     canvas.Refresh();
-    LayoutTree(canvas.object());
+    LayoutTree(canvas.object(), nullptr);
 }
 
 SceneObject* UiSystem::Raycast(const Scene& scene, glm::vec2 point) {

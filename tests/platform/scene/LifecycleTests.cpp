@@ -113,6 +113,31 @@ TEST_F(Lifecycle, DestroyedComponentLeavesItsObject) {
     EXPECT_EQ(object.Get<Recorder>(), nullptr);
 }
 
+// Get keeps its answers between calls; each change to what an object carries must show at once.
+TEST_F(Lifecycle, GetFollowsComponentsAddedAndQueuedAfterAnEarlierAnswer) {
+    class Marker : public Component {};
+    SceneObject& object = engine.scene.CreateObject("holder");
+    EXPECT_EQ(object.Get<Recorder>(), nullptr);
+    Recorder& first = object.Add<Recorder>();
+    EXPECT_EQ(object.Get<Recorder>(), &first) << "added after a miss";
+    Recorder& second = object.Add<Recorder>();
+    EXPECT_EQ(object.Get<Recorder>(), &first) << "the first one stays first";
+    EXPECT_EQ(object.Get<Component>(), &first);
+    engine.scene.Destroy(first);
+    EXPECT_EQ(object.Get<Recorder>(), &second) << "queued, before the end of the frame";
+    engine.Step(0.02f);
+    EXPECT_EQ(object.Get<Recorder>(), &second) << "removed";
+    Marker& marker = object.Add<Marker>();
+    EXPECT_EQ(object.Get<Marker>(), &marker);
+    engine.scene.Destroy(object);
+    EXPECT_EQ(object.Get<Recorder>(), nullptr) << "the whole object queued";
+    EXPECT_EQ(object.Get<Marker>(), nullptr);
+
+    auto spawned = Parse(R"({"name": "copy", "components": [{"type": "Recorder"}]})");
+    SceneObject& copy = engine.scene.Spawn(*spawned, {0, 0, 0}, glm::quat(1, 0, 0, 0));
+    EXPECT_NE(copy.Get<Recorder>(), nullptr) << "made from a template";
+}
+
 TEST_F(Lifecycle, LookupsFollowCreationOrderAndHierarchy) {
     SceneObject& a = engine.scene.CreateObject("a");
     SceneObject& b = engine.scene.CreateObject("b", &a.transform);

@@ -61,6 +61,25 @@ TEST_F(UiFixture, ChildrenAnchorToTheirParentsRectangle) {
     ExpectRect(badge.screenRect(), {382, 710, 50, 50}, "badge follows its parent's new edge");
 }
 
+// One layout pass hands each rectangle down its subtree: a change near the top reaches the bottom in the
+// same frame, and an element under a plain object still anchors to that object's origin.
+TEST_F(UiFixture, OneLayoutPassCarriesAChangeDownThroughEveryLevel) {
+    UiRect& outer = AddRect("Outer", nullptr, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-80, -100}, {0, 0});
+    UiRect& inner = AddRect("Inner", &outer.transform(), {0.5f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    UiRect& corner = AddRect("Corner", &inner.transform(), {1, 1}, {1, 1}, {1, 1}, {20, 20}, {0, 0});
+    SceneObject& plain = engine.scene.CreateObject("Plain", &inner.transform());
+    plain.transform.SetLocalPosition({-10, -10, 0});
+    UiRect& tag = AddRect("Tag", &plain.transform, {0, 0}, {1, 1}, {0, 0}, {30, 10}, {5, 5});
+    engine.Step(1.0f / 60);
+    ExpectRect(corner.screenRect(), {420, 730, 20, 20}, "corner of the inner half");
+    ExpectRect(tag.screenRect(), {335, 570, 30, 10}, "tag off the plain object's origin");
+
+    outer.sizeDelta = {-280, -100};
+    engine.Step(1.0f / 60);
+    ExpectRect(corner.screenRect(), {320, 730, 20, 20}, "the outer edge moved in, and with it the corner");
+    ExpectRect(tag.screenRect(), {285, 570, 30, 10}, "the plain object moved with the inner half");
+}
+
 TEST_F(UiFixture, MovingTheTransformMovesTheAnchoredPositionAndBack) {
     UiRect& icon = AddRect("Icon", nullptr, {0, 1}, {0, 1}, {0.5f, 0.5f}, {40, 40}, {50, -50});
     EXPECT_EQ(icon.transform().position(), glm::vec3(50, 750, 0)) << "world space is screen pixels";

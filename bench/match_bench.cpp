@@ -1,6 +1,7 @@
 // The bots' share of a frame on level 5 (six bots) while a match is played, the autopilot at the pointer:
 // the cost of all bots' frame steps together in each frame, and of the whole frame beside it. Only frames
 // of play count, from the release of a bomb to its blast; the level is set back to 5 after every match.
+// Beside them, the game time simulated per second over every frame stepped.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,6 +62,7 @@ public:
     }
     // Steps one frame; the bots' frame steps run after the engine's and are timed on their own.
     void Step(double& botsMicroseconds, double& frameMicroseconds) {
+        ++framesStepped;
         if (RootManager::gameplayManager && RootManager::gameplayManager->state() != SceneState::InGame)
             store->SetInt("level", benchLevel);
         std::vector<Ref<Bot>> bots;
@@ -87,11 +89,14 @@ public:
         }
         botsMicroseconds = Microseconds(botsDone - engineDone);
         frameMicroseconds = Microseconds(botsDone - start);
+        steppedMicroseconds += frameMicroseconds;
     }
 
     Engine engine{BOMBTAG_BENCH_ASSETS};
     Autopilot pilot{engine};
     MemoryPrefsStore* store = nullptr;
+    long framesStepped = 0;            // every frame, played or not
+    double steppedMicroseconds = 0.0;  // their cost
 };
 
 void BotFrameStepsOnLevel5(benchmark::State& state) {
@@ -116,6 +121,10 @@ void BotFrameStepsOnLevel5(benchmark::State& state) {
     state.counters["bots_p90_us"] = Percentile(bots, 0.9);
     state.counters["frame_median_us"] = frameMedian;
     state.counters["bots_share"] = frameMedian > 0.0 ? botsMedian / frameMedian : 0.0;
+    // Game time over the time it took, menus, hand-outs and result screens included, as the headless run
+    // counts it.
+    state.counters["sim_per_wall"] =
+        static_cast<double>(run.framesStepped) * frame * 1e6 / run.steppedMicroseconds;
 }
 BENCHMARK(BotFrameStepsOnLevel5)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(6000);
 }  // namespace

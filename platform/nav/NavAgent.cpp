@@ -66,13 +66,26 @@ NavSurface* NavAgent::surface() {
 
 bool NavAgent::SetDestination(glm::vec3 point) {
     RequireFinite(point, "NavAgent::SetDestination: the point");
-    if (!Bind() || !_surface->NearestPoint(point))
+    if (!Bind())
+        return false;
+    NavSurface::Impl& impl = *_surface->_impl;
+    NavSurface::Impl::Member* member = impl.Find(*this);
+    // Asked again for the point it is heading for, on the same build of the surface: the path it follows
+    // stands, and planning it afresh every frame would cost the whole search and the agent's view of the
+    // walls around it.
+    if (_hasDestination && point == _destination && _headedVersion == _surface->version() && member &&
+        !isStopped && !member->stopped && !member->holding && member->index >= 0 && impl.crowd &&
+        impl.crowd->getAgent(member->index)->targetState == DT_CROWDAGENT_TARGET_VALID)
+        return true;
+    if (!_surface->NearestPoint(point))
         return false;
     _destination = point;
     _hasDestination = true;
-    NavSurface::Impl::Member* member = _surface->_impl->Find(*this);
-    if (member && !isStopped)
-        _surface->_impl->Head(*member);
+    _headedVersion = -1;
+    if (member && !isStopped) {
+        impl.Head(*member);
+        _headedVersion = _surface->version();
+    }
     return true;
 }
 

@@ -57,4 +57,5 @@ private:
     Ref<NavSurface> _surface;
     glm::vec3 _destination{0.0f};
     bool _hasDestination = false;
+    int _headedVersion = -1;  // the surface build this agent last planned its way to the destination on
 };

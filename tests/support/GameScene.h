@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "characters/Bomb.h"
 #include "characters/Bot.h"
 #include "characters/CharCollecter.h"
 #include "characters/CharMovement.h"
@@ -154,8 +153,8 @@ public:
         bomb->transform.SetPosition(character.transform.position() + glm::vec3(0.0f, 0.9f, 0.0f));
         return RunUntil([&] { return gameplay().bombCarrier == &character; }, 0.2);
     }
-    // Brings `other` within touching distance of `character` (the touch volumes overlap, the bodies do
-    // not), on the side away from the arena's centre line.
+    // Brings `other` within touching distance of `character`, 0.9 units along +x: the touch volumes
+    // overlap, the bodies do not.
     static void PlaceBeside(SceneObject& other, const SceneObject& character) {
         Place(other, character.transform.position() + glm::vec3(0.9f, 0.0f, 0.0f));
     }

@@ -101,6 +101,34 @@ TEST_F(Agents, AgentsKeepTheirDestinationsAcrossUpdateInPlace) {
     EXPECT_TRUE(WalkUntilNear(agent, goal, 6.0f));
 }
 
+// A walker told its destination on every frame, as a game's per-frame step does: the repeated order keeps
+// the way it has, and once the surface is rebuilt around a moved wall it takes the new way.
+TEST_F(Agents, AgentAskedEveryFrameForItsDestinationFollowsTheWayOfTheCurrentBuild) {
+    Floor({0, 0, 0}, {20, 1, 20});
+    SceneObject& wall = Block("wall", {0, 0, -2}, {1, 2, 16});  // open at the north end
+    NavSurface& nav = Build();
+    NavAgent& agent = Walker("walker", {-6, 0, 0});
+    Frames(1);
+    glm::vec3 goal(6, 0, 0);
+    auto walk = [&](float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+            agent.SetDestination(goal);
+            Frames(1);
+            glm::vec3 at = agent.transform().position();
+            if (glm::length(glm::vec2(at.x - goal.x, at.z - goal.z)) < 0.3f)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(walk(1.5f));
+    EXPECT_GT(agent.transform().position().z, 0.5f) << "on its way round the north end";
+
+    // Now open at the south end only.
+    wall.transform.SetPosition({0, 1, 2});
+    nav.UpdateInPlace();
+    EXPECT_TRUE(walk(10.0f));
+}
+
 TEST_F(Agents, StoppingDistanceEndsTheWalkShortOfTheDestination) {
     Floor({0, 0, 0}, {20, 1, 20});
     Build();

@@ -36,11 +36,8 @@ void CharCollecter::OnCollisionBegin(const Collision& collision) {
     if (!gameplayManager)
         return;
     SceneObject& other = *collision.object;
-    if (other.tag == "Trap") {
-        if (MatchTrace::on())
-            MatchTrace::Write("trap", {{"who", object().name}, {"trap", other.name}});
+    if (other.tag == "Trap")
         gameplayManager->Die();
-    }
     if (isHitCooldown || other.tag != "Bot")
         return;
 

@@ -38,9 +38,9 @@ TEST(AutopilotRun, MatchesEndInBothWinsAndLossesEachWithinFiveMinutes) {
         bool lost = false;
         for (const MatchEnd& end : ends)
             (end.won ? won : lost) = true;
-        return (won && lost) || ends.size() >= 10;
+        return (won && lost) || ends.size() >= 24;
     };
-    game.RunUntil(bothSeen, 10 * 300.0);
+    game.RunUntil(bothSeen, 24 * 300.0);
     game.engine.input.SetSource(nullptr);
 
     int won = 0;

@@ -165,19 +165,14 @@ void GUIManager::KillLevelFailedSectionUi() {
 }
 
 void GUIManager::LevelSuccessButtons(ButtonType buttonType) {
-    if (!_buttonState)
-        return;
-    _buttonState = false;
-    if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
-        throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) +
-                                " is not a ButtonType");
-    gameplayManager->EndSession();
-    levelManager->OnLevelSuccess();
-    SetUIState(UIState::MainMenu, true, 0.0f, 1.0f);
-    audioManager->PlaySfx("Button", 1.0f);
+    EndMatchByButton(buttonType, [this] { levelManager->OnLevelSuccess(); });
 }
 
 void GUIManager::LevelFailButtons(ButtonType buttonType) {
+    EndMatchByButton(buttonType, [this] { levelManager->OnLevelFail(); });
+}
+
+void GUIManager::EndMatchByButton(ButtonType buttonType, const std::function<void()>& bookLevel) {
     if (!_buttonState)
         return;
     _buttonState = false;
@@ -185,7 +180,7 @@ void GUIManager::LevelFailButtons(ButtonType buttonType) {
         throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) +
                                 " is not a ButtonType");
     gameplayManager->EndSession();
-    levelManager->OnLevelFail();
+    bookLevel();
     SetUIState(UIState::MainMenu, true, 0.0f, 1.0f);
     audioManager->PlaySfx("Button", 1.0f);
 }

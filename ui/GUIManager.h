@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -89,6 +90,9 @@ public:
 
 private:
     void SetGuiActiveState(UIState state);
+    // What both result screens' buttons do: the first accepted click ends the match, books the level and
+    // returns to the main menu.
+    void EndMatchByButton(ButtonType buttonType, const std::function<void()>& bookLevel);
     glm::vec3 ScreenPointOf(glm::vec3 world) const;
     static SceneObject* ChildOf(SceneObject* parent, const std::string& name);
     Text* TextOf(SceneObject* parent, const std::string& name) const;

@@ -1,12 +1,14 @@
-// One Catmull-Clark step on closed quad tori of growing size, and reading a large engine mesh.
+// One Catmull-Clark step on closed quad tori of growing size, all quads (second argument 0) or with
+// one pentagon (1), and reading a large engine mesh.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <numbers>
+#include <span>
 
 #include "kelda_torus.h"
 #include "mesh/CatmullClark.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 using Kelda::MeshX;
 using Kelda::Vertex;
@@ -15,8 +17,8 @@ using Kelda::VertexContent;
 namespace {
 
 // The benchmark torus as a MeshX, one vertex per grid point, with normals and uv0 when asked.
-MeshX Torus(int rings, int segments, bool attributes) {
-    const TorusGrid grid = MakeTorusGrid(rings, segments);
+MeshX Torus(int rings, int segments, bool attributes, bool pentagon) {
+    const TorusGrid grid = MakeTorusGrid(rings, segments, pentagon);
     MeshX mesh;
     mesh.content =
         attributes ? VertexContent::pos | VertexContent::normal | VertexContent::uv0 : VertexContent::pos;
@@ -30,9 +32,11 @@ MeshX Torus(int rings, int segments, bool attributes) {
     }
     mesh.FinishBuilding();
     Kelda::FaceList faces;
-    faces.Reserve(rings * segments, 4 * rings * segments);
-    for (size_t q = 0; q < grid.quads.size(); q += 4) {
-        faces.Add({grid.quads[q], grid.quads[q + 1], grid.quads[q + 2], grid.quads[q + 3]});
+    faces.Reserve(static_cast<int32_t>(grid.sizes.size()), static_cast<int32_t>(grid.corners.size()));
+    const int* corner = grid.corners.data();
+    for (int size : grid.sizes) {
+        faces.Add(std::span<const int32_t>(corner, size));
+        corner += size;
     }
     mesh.submeshes.push_back({std::move(faces)});
     return mesh;
@@ -41,7 +45,7 @@ MeshX Torus(int rings, int segments, bool attributes) {
 void Subdivide(benchmark::State& state, bool attributes) {
     int rings = TorusRings(state.range(0));
     int segments = static_cast<int>(state.range(0) / rings);
-    const MeshX torus = Torus(rings, segments, attributes);
+    const MeshX torus = Torus(rings, segments, attributes, state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         MeshX input = torus;  // a fresh copy: building the tables is part of the step
@@ -112,8 +116,12 @@ void BM_ReadEngineMesh(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SubdividePositions)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SubdivideNormalsUV)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubdividePositions)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubdivideNormalsUV)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEngineMesh)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -13,11 +13,14 @@ struct TorusGrid {
     std::vector<glm::vec3> positions;  // one per grid point
     std::vector<glm::vec3> normals;    // one per grid point
     std::vector<glm::vec2> uvs;        // one per grid point
-    std::vector<int> quads;            // four corners per face
+    std::vector<int> sizes;            // corners per face
+    std::vector<int> corners;          // the faces' corners, one face after the other
 };
 
-// A torus of rings x segments quads with one point per grid crossing.
-inline TorusGrid MakeTorusGrid(int rings, int segments) {
+// A torus of rings x segments quads with one point per grid crossing. With `pentagon`, the first two
+// quads of the first ring become one pentagon and the triangle that closes the surface beside it (a
+// closed surface cannot have a single odd face), so the mesh is no longer all quads.
+inline TorusGrid MakeTorusGrid(int rings, int segments, bool pentagon = false) {
     TorusGrid grid;
     const float tau = 2.0f * std::numbers::pi_v<float>;
     for (int r = 0; r < rings; ++r) {
@@ -32,10 +35,20 @@ inline TorusGrid MakeTorusGrid(int rings, int segments) {
         }
     }
     auto at = [&](int r, int s) { return (r % rings) * segments + s % segments; };
-    grid.quads.reserve(static_cast<size_t>(rings) * segments * 4);
+    grid.sizes.reserve(static_cast<size_t>(rings) * segments);
+    grid.corners.reserve(static_cast<size_t>(rings) * segments * 4);
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            grid.quads.insert(grid.quads.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)});
+            if (pentagon && r == 0 && s < 2) {
+                if (s == 0) {
+                    grid.sizes.insert(grid.sizes.end(), {5, 3});
+                    grid.corners.insert(grid.corners.end(), {at(0, 0), at(1, 0), at(1, 1), at(1, 2), at(0, 2),
+                                                             at(0, 0), at(0, 2), at(0, 1)});
+                }
+                continue;
+            }
+            grid.sizes.push_back(4);
+            grid.corners.insert(grid.corners.end(), {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)});
         }
     }
     return grid;

@@ -17,6 +17,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/util/Random.h"
 #include "progression/PlayerPreferences.h"
+#include "services/MatchContext.h"
 
 namespace {
 using Stopwatch = std::chrono::steady_clock;
@@ -39,35 +40,34 @@ double Percentile(std::vector<double> values, double p) {
 class Level5Run {
 public:
     Level5Run() {
-        Random::Shared().Seed(1);
-        PlayerPreferences::ResetForTests();
+        engine.random.Seed(1);
         auto prefs = std::make_unique<MemoryPrefsStore>();
         store = prefs.get();
         store->SetInt("level", benchLevel);
-        PlayerPreferences::UseStore(std::move(prefs));
+        PlayerPreferences::UseStore(engine, std::move(prefs));
         engine.display.SetDeviceSize(540, 960);
         LoadMainScene(engine);
         engine.input.SetSource(&pilot);
     }
-    ~Level5Run() {
-        engine.input.SetSource(nullptr);
-        PlayerPreferences::ResetForTests();
-    }
+    ~Level5Run() { engine.input.SetSource(nullptr); }
 
+    GamePlayManager* Gameplay() {
+        return static_cast<GamePlayManager*>(MatchContext::Of(engine).registry.gameplayManager.get());
+    }
     // A frame in which a bomb is live or carried.
-    bool Playing() const {
-        const GamePlayManager* gameplay = RootManager::gameplayManager.get();
+    bool Playing() {
+        const GamePlayManager* gameplay = Gameplay();
         return gameplay && gameplay->state() == SceneState::InGame &&
                (gameplay->bombCarrier || (gameplay->bomb && gameplay->bomb->tag == "Bomb"));
     }
     // Steps one frame; the bots' frame steps run after the engine's and are timed on their own.
     void Step(double& botsMicroseconds, double& frameMicroseconds) {
         ++framesStepped;
-        if (RootManager::gameplayManager && RootManager::gameplayManager->state() != SceneState::InGame)
+        if (Gameplay() && Gameplay()->state() != SceneState::InGame)
             store->SetInt("level", benchLevel);
         std::vector<Ref<Bot>> bots;
-        if (RootManager::gameplayManager) {
-            for (const Ref<Bot>& bot : RootManager::gameplayManager->botsInPlay()) {
+        if (Gameplay()) {
+            for (const Ref<Bot>& bot : Gameplay()->botsInPlay()) {
                 // A bot whose first frame is still to come is left to the engine.
                 if (bot && bot->gameplayManager) {
                     bot->enabled = false;

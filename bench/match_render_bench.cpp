@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,8 +21,8 @@
 #include "platform/window/WindowError.h"
 #include "progression/LevelManager.h"
 #include "progression/PlayerPreferences.h"
+#include "services/MatchContext.h"
 #include "ui/GUIManager.h"
-#include "ui/UISafeArea.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -34,16 +35,22 @@ std::filesystem::path AssetsRoot() {
 }
 
 // A fresh in-memory store at that level, as a first run of the game would have.
-void FreshStore(int level) {
-    PlayerPreferences::ResetForTests();
+void FreshStore(Engine& engine, int level) {
     auto store = std::make_unique<MemoryPrefsStore>();
     store->SetInt("level", level);
-    PlayerPreferences::UseStore(std::move(store));
-    UISafeArea::ResetScreenReadings();
+    PlayerPreferences::UseStore(engine, std::move(store));
 }
 
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
+}
+
+// CPU time of the whole process (the software renderer's threads too), which on a busy machine shows the
+// work of a frame better than the wall clock does.
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 double Percentile(std::vector<double> values, double fraction) {
@@ -53,9 +60,9 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 void Level5MatchFrame(benchmark::State& state) {
-    Random::Shared().Seed(5);
-    FreshStore(5);
     Engine engine(AssetsRoot());
+    engine.random.Seed(5);
+    FreshStore(engine, 5);
     std::unique_ptr<Window> window;
     try {
         window = std::make_unique<Window>(engine, WindowOptions{});
@@ -70,9 +77,9 @@ void Level5MatchFrame(benchmark::State& state) {
         window->PumpEvents();
         engine.Step(frameStep);
     };
-    auto inLevel5Match = [] {
-        return RootManager::gameplayManager->state() == SceneState::InGame &&
-               RootManager::levelManager->realLevel() == 5;
+    auto inLevel5Match = [&] {
+        return MatchContext::Of(engine).registry.gameplayManager->state() == SceneState::InGame &&
+               MatchContext::Of(engine).registry.levelManager->realLevel() == 5;
     };
     // Frames outside a Level5 match (the menu, result screens) are run but not timed; the first second of
     // the match fills the shader, mesh and glyph caches and is not timed either.
@@ -84,6 +91,7 @@ void Level5MatchFrame(benchmark::State& state) {
         frame();
 
     std::vector<double> frames;
+    double cpuSeconds = 0.0;
     for (auto _ : state) {
         while (!inLevel5Match()) {
             if (++waited > patience) {
@@ -93,8 +101,10 @@ void Level5MatchFrame(benchmark::State& state) {
             frame();
         }
         Clock::time_point start = Clock::now();
+        double cpuStart = ProcessCpuSeconds();
         frame();
         double seconds = Seconds(Clock::now() - start);
+        cpuSeconds += ProcessCpuSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         frames.push_back(seconds * 1000.0);
     }
@@ -104,6 +114,7 @@ void Level5MatchFrame(benchmark::State& state) {
     state.counters["median_ms"] = Percentile(frames, 0.5);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
     state.counters["max_ms"] = Percentile(frames, 1.0);
+    state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(frames.size());
 }
 // 30 s of match time at 60 frames a second.
 BENCHMARK(Level5MatchFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::kMillisecond);
@@ -114,13 +125,13 @@ BENCHMARK(Level5MatchFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::
 void StartupToSettledMenu(benchmark::State& state) {
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        Random::Shared().Seed(1);
-        FreshStore(1);
         Engine engine(AssetsRoot());
+        engine.random.Seed(1);
+        FreshStore(engine, 1);
         Window window(engine, WindowOptions{});
         LoadMainScene(engine);
         Clock::time_point loaded = Clock::now();
-        GUIManager& ui = *RootManager::uiManager;
+        auto& ui = static_cast<GUIManager&>(*MatchContext::Of(engine).registry.uiManager);
         window.Run([&] { return ui.guiActiveState == UIState::MainMenu; });
         Clock::time_point settled = Clock::now();
         state.SetIterationTime(Seconds(settled - start));

@@ -17,6 +17,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/util/Random.h"
 #include "progression/PlayerPreferences.h"
+#include "services/MatchContext.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ public:
 
 private:
     Game() {
-        Random::Shared().Seed(1);
-        PlayerPreferences::UseStore(std::make_unique<MemoryPrefsStore>());
+        engine.random.Seed(1);
+        PlayerPreferences::UseStore(engine, std::make_unique<MemoryPrefsStore>());
         LoadMainScene(engine);
         engine.Step(1.0f / 60.0f);
         gameplay().EndSession();
@@ -58,7 +59,9 @@ private:
             BuildAndTearDown(level);
     }
 
-    GamePlayManager& gameplay() { return *RootManager::gameplayManager; }
+    GamePlayManager& gameplay() {
+        return static_cast<GamePlayManager&>(*MatchContext::Of(engine).registry.gameplayManager);
+    }
 };
 
 void Cached(benchmark::State& state) {

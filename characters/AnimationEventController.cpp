@@ -1,11 +1,11 @@
 #include "characters/AnimationEventController.h"
 
 #include "characters/CharCollecter.h"
-#include "core/GamePlayManager.h"
 #include "platform/anim/CharacterClips.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "services/AudioManager.h"
+#include "services/MatchRules.h"
 
 void AnimationEventController::OnFirstFrame() {
     LoadManagers();
@@ -26,7 +26,7 @@ void AnimationEventController::FeetTouch(int lOrR) {
     const Ref<SceneObject>& foot = left ? leftF : rightF;
     if (!foot)
         return;
-    SceneObject& print = scene().Spawn(*gameplayManager->prefabs.at("fPrefab"), foot->transform.position(),
-                                       glm::quat(1, 0, 0, 0));
+    SceneObject& print =
+        scene().Spawn(gameplayManager->Prefab("fPrefab"), foot->transform.position(), glm::quat(1, 0, 0, 0));
     scene().Destroy(print, 3.0f);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/DuoBehavior.h"
 #include "platform/anim/AnimationEventHandler.h"
+#include "services/DuoBehavior.h"
 
 class CharCollecter;
 

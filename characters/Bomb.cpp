@@ -6,8 +6,6 @@
 #include "characters/Bot.h"
 #include "characters/CharCollecter.h"
 #include "characters/CharMovement.h"
-#include "core/GamePlayManager.h"
-#include "core/MatchTrace.h"
 #include "platform/anim/RagdollController.h"
 #include "platform/assets/Template.h"
 #include "platform/audio/SoundSource.h"
@@ -21,8 +19,10 @@
 #include "platform/tween/ColorTweens.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchDisplay.h"
+#include "services/MatchRules.h"
+#include "services/MatchTrace.h"
 #include "services/TransformExtensions.h"
-#include "ui/GUIManager.h"
 
 void Bomb::OnCreate() {
     pickUpRegion = scene().FindNamed("PickUpRegion");
@@ -51,11 +51,11 @@ void Bomb::Fall() {
 }
 
 void Bomb::AttachTo(Transform& ownerTransform) {
-    GamePlayManager& gameplay = *gameplayManager;
+    MatchRules& gameplay = *gameplayManager;
 
     // The ground zone and the fuse start with the first carrier.
     if (!gameplay.activeBombZone && !isAttached) {
-        const Template& zoneTemplate = *gameplay.prefabs.at("BombZone");
+        const Template& zoneTemplate = gameplay.Prefab("BombZone");
         SceneObject& zone = scene().Spawn(zoneTemplate, ownerTransform.position(),
                                           zoneTemplate.objects().front().rotation, &ownerTransform);
         gameplay.activeBombZone = zone;
@@ -121,8 +121,13 @@ void Bomb::Explode() {
     gameplayManager->CamShake(3.0f, 2.0f, 1.25f);
     if (auto* fuseSound = object().Get<SoundSource>())
         fuseSound->Stop();
-    if (explode)
+    if (explode) {
         explode->Play();
+        // Detached from the bomb, the effect would outlive it in the scene: it goes once its last
+        // particle has faded (one that removes itself counts the effects below it too).
+        if (!explode->destroyWhenDone)
+            scene().Destroy(explode->object(), explode->duration + explode->lifetime);
+    }
 
     Ref<Bomb> self = this;
     animManager->CallAfter(
@@ -152,11 +157,11 @@ void Bomb::Explode() {
         hitList.push_back(&victim);
     }
     // The explosion is traced before the kills it causes, so a trace reads in the order things happen.
-    if (MatchTrace::on()) {
+    if (trace().on()) {
         std::vector<std::string> victims;
         for (SceneObject* victim : hitList)
             victims.push_back(gameplayManager->CharacterName(*victim));
-        MatchTrace::Write("explode", {{"victims", victims}});
+        trace().Write("explode", {{"victims", victims}});
     }
     for (SceneObject* victim : hitList)
         HitVictim(*victim, center);

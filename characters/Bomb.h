@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DuoBehavior.h"
+#include "services/DuoBehavior.h"
 
 class BombZoneController;
 #include "platform/render/ParticleEffect.h"

@@ -39,6 +39,10 @@ void BombIndicators::OnFrame() {
                               std::clamp(s.y, 22.0f, static_cast<float>(screenSizeY) - 22.0f), 0.0f);
     pointer->transform().SetPosition(pointerPosition);
     counter->transform().SetPosition({s.x, s.y + 50.0f, s.z});
+    // The label is the badge's extent: it sits raised inside the holder.
+    UiRect* badge = counterText && counterText->rect() ? counterText->rect() : counter.get();
+    if (avoid && badge->screenRect().Overlaps(avoid->screenRect()))
+        counter->transform().SetPosition({s.x, s.y - 50.0f, s.z});
 
     glm::vec3 difference = s - pointerPosition;
     if (glm::length(difference) <= 0.0f)

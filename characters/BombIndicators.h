@@ -16,10 +16,13 @@ public:
     Ref<SceneObject> targetBomb;
     Ref<UiRect> pointer;  // the arrow; points up at rotation 0
     Ref<UiRect> counter;  // holds the countdown label
+    Ref<UiRect> avoid;    // a label the countdown must not cover; it hangs under the bomb instead
     Ref<Text> counterText;
 
     static void Describe(FieldTable<BombIndicators>& t) {
-        t.Field("pointer", &BombIndicators::pointer).Field("counter", &BombIndicators::counter);
+        t.Field("pointer", &BombIndicators::pointer)
+            .Field("counter", &BombIndicators::counter)
+            .Field("avoid", &BombIndicators::avoid);
     }
 
     void OnCreate() override;

@@ -6,29 +6,25 @@
 
 #include "characters/CharAnimator.h"
 #include "characters/CharCollecter.h"
-#include "core/GamePlayManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"
-#include "platform/util/Random.h"
 #include "services/AnimationManager.h"
+#include "services/MatchRules.h"
 #include "services/TransformExtensions.h"
 
 void Bot::OnFirstFrame() {
     LoadManagers();
-    animator = object().Get<CharAnimator>();
+    FindCharacterParts();
     collecter = object().Get<CharCollecter>();
     agent = object().Get<NavAgent>();
     activeMoveSpeed = moveSpeed;
     if (agent)
         agent->speed = moveSpeed;
     myNameText = object().FindInDescendants<WorldText>();
-    auto stunObjects = TransformExtensions::FindObjectsWithTag(transform(), "StunVfx");
-    if (!stunObjects.empty())
-        stunVfx = stunObjects.front()->Get<ParticleEffect>();
-    myName = names[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(names.size())))];
+    myName = names[static_cast<std::size_t>(engine().random.Range(0, static_cast<int>(names.size())))];
     if (myNameText)
         myNameText->text = myName;
 }
@@ -49,10 +45,11 @@ void Bot::OnFrame() {
 void Bot::DecideTarget() {
     if (!agent || agent->isStopped)
         return;
+    agent->avoidOthers = true;
     if (hasBomb) {
         FindClosestEnemy();
         if (targetObject) {
-            agent->SetDestination(targetObject->transform.position());
+            agent->SetDestination(ChaseGoal(*targetObject));
             if (animator)
                 animator->SetAnimation(Animation::RunWithBomb, -1, true, false);
         } else if (animator) {
@@ -92,6 +89,29 @@ void Bot::FindClosestEnemy() {
         targetObject = best;
 }
 
+glm::vec3 Bot::ChaseGoal(SceneObject& target) {
+    // Beyond where two characters' touch volumes meet, so that a charge from there makes a touch begin.
+    constexpr float apart = 1.05f;
+    bool ready = collecter && collecter->bombCounter == -1.0f;
+    if (!ready || chargedAt != &target)
+        charging = false;
+    chargedAt = &target;
+    glm::vec3 goal = target.transform.position();
+    glm::vec3 position = transform().position();
+    glm::vec2 gap(goal.x - position.x, goal.z - position.z);
+    float distance = glm::length(gap);
+    // Once begun, the charge goes on until the touch: slowing down short of it would leave the carrier
+    // hovering at the edge of the touch for good.
+    if (ready && distance > apart)
+        charging = true;
+    agent->avoidOthers = !charging;
+    if (!ready || charging || distance < 1e-3f)
+        return goal;
+    // Ready while still touching from before: it steps back out of the touch to begin a new one.
+    glm::vec2 back = -gap / distance * (apart + 0.25f);
+    return goal + glm::vec3(back.x, 0.0f, back.y);
+}
+
 bool Bot::CanReachPoint(glm::vec3 pos) {
     if (!agent)
         return false;
@@ -119,7 +139,7 @@ void Bot::FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint) {
     std::sort(points.begin(), points.end(), [fromPoint](glm::vec3 a, glm::vec3 b) {
         return glm::distance(a, fromPoint) > glm::distance(b, fromPoint);
     });
-    int skip = std::min(static_cast<int>(points.size()) - 2, Random::Shared().Range(0, 3));
+    int skip = std::min(static_cast<int>(points.size()) - 2, engine().random.Range(0, 3));
     for (int i = std::max(skip, 0); i < static_cast<int>(points.size()); ++i) {
         if (glm::distance(points[i], excludePoint) > 0.2f && CanReachPoint(points[i])) {
             targetPoint = points[i];
@@ -146,41 +166,15 @@ void Bot::EnableAgent() {
         agent->isStopped = false;
 }
 
-void Bot::Stun() {
-    DisableAgent();
-    if (animator)
-        animator->SetAnimation(Animation::Stun, -1, true, false);
-    if (stunVfx)
-        stunVfx->Play();
-    Ref<Bot> self = this;
-    animManager->CallAfter(
-        [self] {
-            if (!self)
-                return;
-            self->EnableAgent();
-            if (self->stunVfx)
-                self->stunVfx->Stop();
-            if (self->animator)
-                self->animator->SetAnimation(Animation::Idle, -1, true, true);
-        },
-        1.0f);
+void Bot::Hold(bool held) {
+    if (held)
+        DisableAgent();
+    else
+        EnableAgent();
 }
 
-void Bot::UpdateBombStatus(bool carrying, bool updatedByEnemy) {
-    hasBomb = carrying;
-    if (!carrying) {
-        activeMoveSpeed = moveSpeed;
-        if (agent)
-            agent->speed = moveSpeed;
-    }
-    if (carrying && updatedByEnemy)
-        Stun();
-}
-
-void Bot::SetDead() {
-    object().name = "dead";
-    isDead = true;
-    DisableAgent();
-    if (animator)
-        animator->SetAnimation(Animation::Idle, -1, true, false);
+void Bot::ResetSpeed() {
+    activeMoveSpeed = moveSpeed;
+    if (agent)
+        agent->speed = moveSpeed;
 }

@@ -8,25 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "core/DuoBehavior.h"
+#include "characters/CharacterCore.h"
 
-class CharAnimator;
 class CharCollecter;
 class NavAgent;
 class NavSurface;
 class WorldText;
-class ParticleEffect;
 
 // A computer-controlled rival. Every frame it chooses by its bomb status: a carrier chases the closest
 // reachable live rival, the others flee to one of the safe points farthest from the carrier. Outside a
 // match it dances facing the player.
-class Bot : public DuoBehavior {
+class Bot : public CharacterCore {
 public:
     std::string myName;
-    bool hasBomb = false;
     std::shared_ptr<std::vector<glm::vec3>> movePoints = std::make_shared<std::vector<glm::vec3>>();
     std::vector<Ref<SceneObject>> rivals;
-    bool isDead = false;
 
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -41,11 +37,8 @@ public:
     bool CanReachPoint(glm::vec3 pos);
     void DisableAgent();
     void EnableAgent();
-    // Freezes the bot for 1 s.
-    void Stun();
-    void UpdateBombStatus(bool carrying, bool updatedByEnemy);
-    // Marks the bot as blown up.
-    void SetDead();
+    // Back to the base speed, the agent's included.
+    void ResetSpeed() override;
 
     Ref<SceneObject> target() const { return targetObject; }
     float speed() const { return activeMoveSpeed; }
@@ -58,14 +51,23 @@ public:
     static constexpr float moveSpeed = 3.4f;
 
 private:
+    // Where a carrier heads for to touch `target`, and whether it steers round others on the way. A carrier
+    // ready to pass charges straight at it, since one that kept its distance would never touch it; until it
+    // is ready it keeps its distance like everyone else; ready while still touching from before (a touch
+    // that began too early passes nothing), it steps back first.
+    glm::vec3 ChaseGoal(SceneObject& target);
+
     glm::vec3 targetPoint{0.0f, 100.0f, 0.0f};  // above 50: no flight target yet
     Ref<SceneObject> targetObject;
+    Ref<SceneObject> chargedAt;  // the rival of the charge below
+    bool charging = false;
     float activeMoveSpeed = moveSpeed;
-    Ref<CharAnimator> animator;
+    void Hold(bool held) override;
+    void StopForGood() override { DisableAgent(); }
+
     Ref<NavAgent> agent;
     Ref<CharCollecter> collecter;
     Ref<WorldText> myNameText;
-    Ref<ParticleEffect> stunVfx;
     const NavSurface* reachSurface = nullptr;  // the surface and build the kept answers belong to
     int reachVersion = -1;
     std::map<std::array<std::uint32_t, 3>, bool> reachable;  // by the point's coordinates, bit for bit

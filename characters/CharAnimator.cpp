@@ -1,7 +1,7 @@
 #include "characters/CharAnimator.h"
 
 #include "platform/anim/AnimationController.h"
-#include "platform/util/Random.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 // The character controller's machine: one state per clip, entered from anywhere by its trigger; the
@@ -46,7 +46,7 @@ void CharAnimator::OnFirstFrame() {
 
 void CharAnimator::SetUp() {
     RegisterAnimation(Animation::Idle, AnimationModel("Idle", false, false, false));
-    RegisterAnimation(Animation::Dance, AnimationModel("Dance" + std::to_string(Random::Shared().Range(1, 4)),
+    RegisterAnimation(Animation::Dance, AnimationModel("Dance" + std::to_string(engine().random.Range(1, 4)),
                                                        false, false, false));
     RegisterAnimation(Animation::RunWithBomb, AnimationModel("RunningWBomb", false, false, false));
     RegisterAnimation(Animation::Hit, AnimationModel("Hit", false, false, false));

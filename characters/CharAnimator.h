@@ -4,7 +4,7 @@
 
 #include "characters/Animation.h"
 #include "characters/AnimationModel.h"
-#include "core/DuoBehavior.h"
+#include "services/DuoBehavior.h"
 
 class AnimationController;
 

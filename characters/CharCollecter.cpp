@@ -6,8 +6,6 @@
 #include "characters/Bot.h"
 #include "characters/CharAnimator.h"
 #include "characters/CharMovement.h"
-#include "core/GamePlayManager.h"
-#include "core/MatchTrace.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
@@ -15,6 +13,8 @@
 #include "platform/tween/TweenRunner.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchRules.h"
+#include "services/MatchTrace.h"
 
 void CharCollecter::OnFirstFrame() {
     animator = object().Get<CharAnimator>();
@@ -56,7 +56,7 @@ void CharCollecter::OnCollisionBegin(const Collision& collision) {
         otherCollecter->isHitCooldown = true;
 
     glm::vec3 point = collision.contacts.empty() ? transform().position() : collision.contacts.front().point;
-    SceneObject& burst = scene().Spawn(*gameplayManager->prefabs.at("Hit"), point, glm::quat(1, 0, 0, 0));
+    SceneObject& burst = scene().Spawn(gameplayManager->Prefab("Hit"), point, glm::quat(1, 0, 0, 0));
     scene().Destroy(burst, 1.0f);
 
     Ref<CharCollecter> self = this;
@@ -85,8 +85,8 @@ void CharCollecter::OnTriggerBegin(Collider& otherCollider) {
             if (coin)
                 coin->scene().Destroy(*coin, 0.1f);
         });
-        if (MatchTrace::on())
-            MatchTrace::Write("coin", {{"who", gameplayManager->CharacterName(object())}});
+        if (trace().on())
+            trace().Write("coin", {{"who", gameplayManager->CharacterName(object())}});
         gameplayManager->GainCoin(other.transform.position());
     }
 
@@ -106,12 +106,10 @@ void CharCollecter::PickUp(SceneObject& bombObject) {
     bombCounter = 0.0f;
     bombObject.Get<Bomb>()->AttachTo(transform());
     gameplayManager->bombCarrier = object();
-    if (MatchTrace::on())
-        MatchTrace::Write("carrier", {{"who", object().name}, {"by", std::string("pickup")}});
-    if (movement)
-        movement->hasBomb = true;
-    if (bot)
-        bot->hasBomb = true;
+    if (trace().on())
+        trace().Write("carrier", {{"who", object().name}, {"by", std::string("pickup")}});
+    if (CharacterCore* self = character())
+        self->UpdateBombStatus(true, false);
 }
 
 void CharCollecter::Pass(SceneObject& receiver) {
@@ -125,21 +123,18 @@ void CharCollecter::Pass(SceneObject& receiver) {
     bomb->AttachTo(receiver.transform);
     activeBomb = nullptr;
     gameplayManager->bombCarrier = receiver;
-    if (MatchTrace::on())
-        MatchTrace::Write("carrier",
-                          {{"who", gameplayManager->CharacterName(receiver)}, {"by", std::string("pass")}});
+    if (trace().on())
+        trace().Write("carrier",
+                      {{"who", gameplayManager->CharacterName(receiver)}, {"by", std::string("pass")}});
 
-    if (movement) {
-        movement->hasBomb = false;
-        movement->ResetSpeed();
-    } else if (bot) {
-        bot->UpdateBombStatus(false, true);
-    }
-    if (auto* receiverMovement = receiver.Get<CharMovement>()) {
-        receiverMovement->hasBomb = true;
-        receiverMovement->Stun();
-    } else if (auto* receiverBot = receiver.Get<Bot>()) {
-        receiverBot->hasBomb = true;
-        receiverBot->Stun();
-    }
+    if (CharacterCore* self = character())
+        self->UpdateBombStatus(false, true);
+    if (auto* receiverCharacter = receiver.Get<CharacterCore>())
+        receiverCharacter->UpdateBombStatus(true, true);
+}
+
+CharacterCore* CharCollecter::character() const {
+    if (movement)
+        return movement.get();
+    return bot.get();
 }

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "core/DuoBehavior.h"
+#include "services/DuoBehavior.h"
 
 class CharAnimator;
 class CharMovement;
 class Bot;
+class CharacterCore;
 
 // A character's contact handling: picking up the dropped bomb, passing it on once the pass cooldown
 // has run out, bumping into bots, traps and coins.
@@ -30,6 +31,9 @@ private:
 
     std::vector<Ref<SceneObject>> takenCoins;  // shrinking coins this character has counted already
     Ref<CharAnimator> animator;
+    // The player's or the bot's core, whichever this character is.
+    CharacterCore* character() const;
+
     Ref<CharMovement> movement;
     Ref<Bot> bot;
 };

@@ -5,26 +5,23 @@
 
 #include "characters/CharAnimator.h"
 #include "characters/CharCollecter.h"
-#include "core/GamePlayManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/ParticleEffect.h"
 #include "services/AnimationManager.h"
+#include "services/MatchDisplay.h"
+#include "services/MatchRules.h"
 #include "services/MathUtil.h"
 #include "services/TransformExtensions.h"
-#include "ui/GUIManager.h"
 
 void CharMovement::OnFirstFrame() {
     LoadManagers();
     rigidbody = object().Get<RigidBody>();
-    animator = object().Get<CharAnimator>();
+    FindCharacterParts();
     collecter = object().Get<CharCollecter>();
     if (!collecter)
         collecter = object().FindInDescendants<CharCollecter>();
-    auto stunObjects = TransformExtensions::FindObjectsWithTag(transform(), "StunVfx");
-    if (!stunObjects.empty())
-        stunVfx = stunObjects.front()->Get<ParticleEffect>();
     activeMoveSpeed = moveSpeed;
 }
 
@@ -36,12 +33,12 @@ void CharMovement::OnFrame() {
 
 bool CharMovement::ProcessTouch() {
     const Pointer& pointer = engine().input.pointer();
-    if (pointer.wentDown) {
+    if (pointer.wentDown)
         touchStartPosition = touchPosition = pointer.position;
-        if (gameplayManager && uiManager && gameplayManager->state() == SceneState::MainMenu &&
-            uiManager->guiActiveState == UIState::MainMenu)
-            gameplayManager->StartGame();
-    }
+    // The keyboard's and the gamepad's press starts the match as a touch does.
+    if ((pointer.wentDown || engine().input.ConfirmPressed()) && gameplayManager && uiManager &&
+        gameplayManager->state() == SceneState::MainMenu && uiManager->MainMenuSettled())
+        gameplayManager->StartGame();
     if (!pointer.held)
         return false;
     touchPosition = pointer.position;
@@ -93,39 +90,4 @@ bool CharMovement::IsFalling() {
             return false;
     }
     return true;
-}
-
-void CharMovement::Stun() {
-    canMove = false;
-    if (animator)
-        animator->SetAnimation(Animation::Stun, -1, true, false);
-    if (stunVfx)
-        stunVfx->Play();
-    Ref<CharMovement> self = this;
-    animManager->CallAfter(
-        [self] {
-            if (!self)
-                return;
-            self->canMove = true;
-            if (self->stunVfx)
-                self->stunVfx->Stop();
-            if (self->animator)
-                self->animator->SetAnimation(Animation::Idle, -1, true, true);
-        },
-        1.0f);
-}
-
-void CharMovement::UpdateBombStatus(bool carrying, bool updatedByEnemy) {
-    hasBomb = carrying;
-    if (!carrying)
-        activeMoveSpeed = moveSpeed;
-    if (carrying && updatedByEnemy)
-        Stun();
-}
-
-void CharMovement::SetDead() {
-    object().name = "dead";
-    isDead = true;
-    if (animator)
-        animator->SetAnimation(Animation::Idle, -1, true, false);
 }

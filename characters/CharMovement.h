@@ -2,22 +2,18 @@
 
 #include <glm/glm.hpp>
 
-#include "core/DuoBehavior.h"
+#include "characters/CharacterCore.h"
 
 class RigidBody;
-class CharAnimator;
 class CharCollecter;
-class ParticleEffect;
 
 // Steers the player with a floating joystick: a drag anywhere on the screen sets a compass heading,
 // and the character runs along it while the finger is down. Also starts the match on the first touch,
 // keeps the character on the platforms, eliminates a fall below the arena and carries the bomb status.
-class CharMovement : public DuoBehavior {
+class CharMovement : public CharacterCore {
 public:
     float rotation = 0.0f;  // heading in degrees: 0 faces +z, 90 faces +x
     bool isTouching = false;
-    bool hasBomb = false;
-    bool isDead = false;
     bool canMove = true;
 
     void OnFirstFrame() override;
@@ -30,13 +26,7 @@ public:
     void Move();
     // Whether no platform lies within 0.1 units below the character.
     bool IsFalling();
-    // Freezes the player for 1 s.
-    void Stun();
-    void UpdateBombStatus(bool carrying, bool updatedByEnemy);
-    // Marks the player as blown up.
-    void SetDead();
-    // Back to the base running speed.
-    void ResetSpeed() { activeMoveSpeed = moveSpeed; }
+    void ResetSpeed() override { activeMoveSpeed = moveSpeed; }
     float speed() const { return activeMoveSpeed; }
 
     static constexpr float touchWidthPercent = 30.0f;
@@ -44,11 +34,11 @@ public:
     static constexpr float gravity = 0.5f;
 
 private:
+    void Hold(bool held) override { canMove = !held; }
+
     glm::vec2 touchStartPosition{-1.0f, -1.0f};
     glm::vec2 touchPosition{-1.0f, -1.0f};
     float activeMoveSpeed = moveSpeed;
     Ref<RigidBody> rigidbody;
-    Ref<CharAnimator> animator;
     Ref<CharCollecter> collecter;
-    Ref<ParticleEffect> stunVfx;
 };

@@ -1,8 +1,8 @@
 #include "characters/CoinAnimationController.h"
 
 #include "platform/anim/AnimationController.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/util/Random.h"
 
 void CoinAnimationController::OnFirstFrame() {
     auto* controller = object().Get<AnimationController>();
@@ -10,5 +10,5 @@ void CoinAnimationController::OnFirstFrame() {
         return;
     if (!controller->HasState("CoinAnimation"))
         controller->AddState("CoinAnimation", std::string_view("CoinSpin"));
-    controller->Play("CoinAnimation", -1, Random::Shared().Range(0.0f, 1.0f));
+    controller->Play("CoinAnimation", -1, engine().random.Range(0.0f, 1.0f));
 }

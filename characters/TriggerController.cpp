@@ -1,12 +1,12 @@
 #include "characters/TriggerController.h"
 
-#include "core/GamePlayManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/tween/ColorTweens.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchRules.h"
 
 void TriggerController::OnFirstFrame() {
     if (myTriggered)
@@ -39,7 +39,7 @@ void TriggerController::OnTriggerBegin(Collider& otherCollider) {
         if (target[i] == 0.0f)
             target[i] = current[i];
     }
-    Ref<GamePlayManager> gameplay = gameplayManager;
+    Ref<MatchRules> gameplay = gameplayManager;
     tweens.LocalMove(myTriggered->transform, target, animDur).OnComplete([gameplay] {
         if (gameplay)
             gameplay->UpdateNavmesh();

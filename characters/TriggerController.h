@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/DuoBehavior.h"
 #include "platform/util/Color.h"
+#include "services/DuoBehavior.h"
 
 // A trigger plate: a character stepping on it presses it and moves a linked object away for 3 s,
 // rebuilding the navigation surface when the object has arrived and again when it is back.

@@ -1,5 +1,7 @@
 #include "core/Autopilot.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/ui/UiRect.h"
+#include "services/MatchContext.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -36,8 +39,9 @@ NavSurface* Surface(const Scene& scene) {
 }  // namespace
 
 void Autopilot::Pump(Input& input, double time) {
-    GamePlayManager* gameplay = RootManager::gameplayManager.get();
-    GUIManager* ui = RootManager::uiManager.get();
+    const RootManager& managers = MatchContext::Of(_engine).registry;
+    auto* gameplay = static_cast<GamePlayManager*>(managers.gameplayManager.get());
+    auto* ui = static_cast<GUIManager*>(managers.uiManager.get());
     if (!gameplay || !ui)
         return;
 
@@ -100,7 +104,7 @@ bool Autopilot::PathStart(glm::vec3 from, glm::vec3 to, glm::vec3& towards, floa
 }
 
 bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
-    GamePlayManager& gameplay = *RootManager::gameplayManager;
+    auto& gameplay = static_cast<GamePlayManager&>(*MatchContext::Of(_engine).registry.gameplayManager);
     if (gameplay.state() != SceneState::InGame)
         return false;
     glm::vec3 from = player.transform.position();
@@ -145,19 +149,27 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
     glm::vec3 danger = threat->transform.position();
     if (glm::distance(danger, from) > 9.0f)
         return false;
-    float bestScore = -1.0f;
+    // The spots are tried from the farthest from danger (the first of equals first), so the first one with
+    // a short enough path is the best, and the others' paths need not be asked for.
+    struct Spot {
+        glm::vec3 at;
+        float score;
+    };
+    std::array<Spot, 12> spots;
     for (int i = 0; i < 12; ++i) {
         float angle = static_cast<float>(i) * 30.0f * 0.017453292f;
         glm::vec3 spot = from + 4.0f * glm::vec3(std::sin(angle), 0.0f, std::cos(angle));
-        if (!PathStart(from, spot, towards, length) || length > 7.0f)
-            continue;
-        float score = glm::distance(spot, danger);
-        if (score > bestScore) {
-            bestScore = score;
+        spots[static_cast<std::size_t>(i)] = {spot, glm::distance(spot, danger)};
+    }
+    std::stable_sort(spots.begin(), spots.end(),
+                     [](const Spot& a, const Spot& b) { return a.score > b.score; });
+    for (const Spot& spot : spots) {
+        if (PathStart(from, spot.at, towards, length) && length <= 7.0f) {
             heading = HeadingOf(towards - from);
+            return true;
         }
     }
-    return bestScore >= 0.0f;
+    return false;
 }
 
 void Autopilot::Steer(Input& input, float heading) {
@@ -193,7 +205,7 @@ void Autopilot::Release(Input& input) {
 }
 
 void Autopilot::TapResultButton(Input& input) {
-    GUIManager& ui = *RootManager::uiManager;
+    auto& ui = static_cast<GUIManager&>(*MatchContext::Of(_engine).registry.uiManager);
     const char* section =
         ui.guiActiveState == UIState::SuccessLevel ? "LevelSuccessSection" : "LevelFailedSection";
     SceneObject* screen = _engine.scene.FindNamed(section);

@@ -16,6 +16,7 @@
 #include "characters/TriggerController.h"
 #include "core/GamePlayManager.h"
 #include "look/LevelMood.h"
+#include "look/SmoothMesh.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/PlatformComponents.h"
 #include "progression/LevelManager.h"
@@ -46,5 +47,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<FaceCamera>("FaceCamera");
     registry.Register<CoinAnimationController>("CoinAnimationController");
     registry.Register<Entities::LevelMood>("LevelMood");
+    registry.Register<SmoothMesh>("SmoothMesh");
     registry.Register<UISafeArea>("UISafeArea");
 }

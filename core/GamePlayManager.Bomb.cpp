@@ -7,25 +7,24 @@
 #include "characters/Bot.h"
 #include "characters/CharMovement.h"
 #include "core/GamePlayManager.h"
-#include "core/MatchTrace.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/ColorTweens.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
-#include "platform/util/Random.h"
 #include "progression/LevelManager.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchTrace.h"
 #include "ui/GUIManager.h"
 
 void GamePlayManager::StartGame() {
-    if (uiManager->guiActiveState != UIState::MainMenu)
+    if (ui().guiActiveState != UIState::MainMenu)
         return;
     levelManager->OnLevelStart();
     SetState(SceneState::InGame);
-    uiManager->SetUIState(UIState::InGame, true, 0.0f, 1.0f);
+    ui().SetUIState(UIState::InGame, true, 0.0f, 1.0f);
     StartBombCirculation(3, true);
     if (bombPointer) {
         bombPointer->counterText->text = "";
@@ -34,8 +33,9 @@ void GamePlayManager::StartGame() {
 }
 
 void GamePlayManager::ShowPointer(bool visible) {
+    // A bomb that outlives a decided match is no longer the player's business.
     if (bombPointer)
-        bombPointer->object().SetActive(visible);
+        bombPointer->object().SetActive(visible && _state == SceneState::InGame);
 }
 
 void GamePlayManager::StartBombCirculation(int duration, bool shouldStonePlayers) {
@@ -68,7 +68,7 @@ Routine GamePlayManager::CirculateBomb(int bombTargetIndex, float curTime, int t
         lastSecond = s;
         uiManager->PopText(std::to_string(totalTime - s), true, "#FFFFFF");
     }
-    float r = Random::Shared().Range(0.2f, 0.4f);
+    float r = engine().random.Range(0.2f, 0.4f);
     float w = std::min(lastWaitTime, std::max((static_cast<float>(totalTime) - curTime) / 5.0f, r));
     float t = curTime + w;
     if (t >= static_cast<float>(totalTime)) {
@@ -89,8 +89,8 @@ Routine GamePlayManager::CirculateBomb(int bombTargetIndex, float curTime, int t
     if (target) {
         bomb->transform.SetPosition(target->transform.position() + glm::vec3(0, 3, 0));
         bomb->transform.SetParent(&target->transform, true);
-        if (MatchTrace::on())
-            MatchTrace::Write("hop", {{"target", CharacterName(*target)}});
+        if (trace().on())
+            trace().Write("hop", {{"target", CharacterName(*target)}});
     }
     audioManager->PlaySfx("Beep", 1.0f);
     int next = (bombTargetIndex + 1) % (botCount + 1);
@@ -103,8 +103,8 @@ void GamePlayManager::ReleaseBomb() {
     if (bomb) {
         bomb->tag = "Bomb";
         bomb->transform.SetParent(_world ? &_world->transform : nullptr, true);
-        if (MatchTrace::on())
-            MatchTrace::Write("release");
+        if (trace().on())
+            trace().Write("release");
     }
     audioManager->PlaySfx("BeepT", 1.5f);
     ShowPointer(true);

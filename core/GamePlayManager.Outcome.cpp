@@ -5,7 +5,6 @@
 #include "characters/CharAnimator.h"
 #include "characters/CharCollecter.h"
 #include "core/GamePlayManager.h"
-#include "core/MatchTrace.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
@@ -15,11 +14,12 @@
 #include "platform/tween/TweenRunner.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchTrace.h"
 #include "ui/GUIManager.h"
 
 void GamePlayManager::Kill(SceneObject& character) {
-    if (MatchTrace::on())
-        MatchTrace::Write("kill", {{"who", CharacterName(character)}});
+    if (trace().on())
+        trace().Write("kill", {{"who", CharacterName(character)}});
     if (player == &character) {
         CallAfterInMatch([this] { Die(); }, 1.5f);
         return;
@@ -43,7 +43,7 @@ void GamePlayManager::Kill(SceneObject& character) {
                 std::erase(survivor->rivals, Ref<SceneObject>(character));
         }
     }
-    uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
+    ui().SetPlayersLeft(static_cast<int>(bots.size()) + 1);
     if (bots.empty())
         CallAfterInMatch([this] { RunWinStage(); }, 1.5f);
 }
@@ -51,17 +51,18 @@ void GamePlayManager::Kill(SceneObject& character) {
 void GamePlayManager::Die() {
     if (_state != SceneState::InGame)
         return;
-    if (MatchTrace::on())
-        MatchTrace::Write("die");
-    uiManager->SetPlayersLeft(-1);
+    if (trace().on())
+        trace().Write("die");
+    ui().SetPlayersLeft(-1);
     SetState(SceneState::DeadStage);
     if (mainVCAM)
         mainVCAM->follow = nullptr;
     audioManager->PlaySfx("Fart", 1.0f);
     animManager->CallAfter(
         [this] {
+            ShowPointer(false);
             audioManager->PlaySfx("LevelFail", 1.0f);
-            uiManager->SetUIState(UIState::FailLevel, true, 0.0f, 1.0f);
+            ui().SetUIState(UIState::FailLevel, true, 0.0f, 1.0f);
         },
         2.0f);
 }
@@ -69,8 +70,8 @@ void GamePlayManager::Die() {
 void GamePlayManager::RunWinStage() {
     if (_state != SceneState::InGame)
         return;
-    if (MatchTrace::on())
-        MatchTrace::Write("win");
+    if (trace().on())
+        trace().Write("win");
     SetState(SceneState::WinStage);
     bonusMultiplier = 1.0f;
     if (playerRigidbody) {
@@ -84,6 +85,9 @@ void GamePlayManager::RunWinStage() {
         if (auto* effect = camera->FindInDescendants<ParticleEffect>())
             effect->Play();
     }
+    if (player)
+        scene().Spawn(*prefabs.at("Confetti"), player->transform.position(),
+                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     if (animator)
         animator->SetAnimation(Animation::Dance, -1, true, false);
     if (player) {
@@ -93,7 +97,8 @@ void GamePlayManager::RunWinStage() {
     audioManager->PlaySfx("LevelSuccess", 1.0f);
     animManager->CallAfter(
         [this] {
-            uiManager->SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
+            ShowPointer(false);
+            ui().SetUIState(UIState::SuccessLevel, true, static_cast<float>(numCoins), bonusMultiplier);
         },
         2.0f);
 }
@@ -102,7 +107,7 @@ void GamePlayManager::GainCoin(glm::vec3) {
     ++numCoins;
     if (coinVfx)
         coinVfx->Play();
-    uiManager->AddCollectibleToUI(1, -200.0f, 1.5f, false, true, glm::vec3(0.0f));
+    ui().AddCollectibleToUI(1, -200.0f, 1.5f, false, true, glm::vec3(0.0f));
 }
 
 void GamePlayManager::CamShake(float shakePower, float shakeDuration, float shakeSpeed) {

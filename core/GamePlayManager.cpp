@@ -7,7 +7,7 @@
 #include "characters/CharAnimator.h"
 #include "characters/CharCollecter.h"
 #include "characters/CharMovement.h"
-#include "core/MatchTrace.h"
+#include "core/MatchRequirements.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavSurface.h"
@@ -16,23 +16,12 @@
 #include "platform/render/ParticleEffect.h"
 #include "progression/LevelManager.h"
 #include "services/AnimationManager.h"
+#include "services/MatchContext.h"
+#include "services/MatchTrace.h"
 #include "services/ResourceLoader.h"
 #include "ui/GUIManager.h"
 
 namespace {
-// The player template's child that holds the ragdoll rig; the camera follows its first child.
-constexpr const char* ragdollRigName = "RagdollDummy";
-
-struct PrefabRow {
-    const char* key;
-    const char* path;
-};
-constexpr PrefabRow prefabTable[] = {
-    {"Player", "Prefabs/Player/Player"},     {"Hit", "Prefabs/Player/Hit"},
-    {"BombZone", "Prefabs/Player/BombZone"}, {"fPrefab", "Prefabs/Player/fPrefab"},
-    {"bomb", "Prefabs/Entities/Bomb"},
-};
-
 // The template at `path`. The loader's own message for a missing one names no file, and whoever fixes
 // the assets needs to know which one the game looked for.
 std::shared_ptr<Template> LoadTemplate(AssetStore& assets, const std::string& path) {
@@ -44,16 +33,24 @@ std::shared_ptr<Template> LoadTemplate(AssetStore& assets, const std::string& pa
 }
 }  // namespace
 
+GUIManager& GamePlayManager::ui() const {
+    return static_cast<GUIManager&>(*uiManager);
+}
+
+const Template& GamePlayManager::Prefab(const std::string& key) const {
+    return *prefabs.at(key);
+}
+
 void GamePlayManager::SetState(SceneState state) {
     if (state == _state)
         return;
     _state = state;
-    if (MatchTrace::on())
-        MatchTrace::Write("scene_state", {{"value", std::string(ToString(state))}});
+    if (trace().on())
+        trace().Write("scene_state", {{"value", std::string(ToString(state))}});
 }
 
 void GamePlayManager::OnCreate() {
-    RootManager::gameplayManager = this;
+    MatchContext::Of(engine()).registry.gameplayManager = this;
     if (SceneObject* rig = scene().FindTagged("MainVCAM"))
         mainVCAM = rig->Get<FollowCamera>();
     if (SceneObject* pointer = scene().FindTagged("Pointer"))
@@ -74,7 +71,7 @@ void GamePlayManager::OnFirstFrame() {
 }
 
 void GamePlayManager::LoadResources() {
-    for (const auto& row : prefabTable)
+    for (const auto& row : MatchRequirements::templates)
         prefabs[row.key] = LoadTemplate(engine().assets, row.path);
 }
 
@@ -90,21 +87,21 @@ void GamePlayManager::SetupGame(int level) {
     // The player, at its spawn point, with the components the match drives.
     const std::string playerPath = "Prefabs/Player/Player.json";
     SceneObject& playerCopy = scene().Spawn(*prefabs.at("Player"), playerSpawnPoint, glm::quat(1, 0, 0, 0));
-    SceneObject& dummy = RequireChild(playerCopy, "RagdollDummy", playerPath);
+    SceneObject& dummy = RequireChild(playerCopy, MatchRequirements::playerCharacter, playerPath);
     player = dummy;
     playerRigidbody = dummy.Get<RigidBody>();
     movement = dummy.Get<CharMovement>();
     animator = dummy.Get<CharAnimator>();
     collecter = dummy.Get<CharCollecter>();
     if (!playerRigidbody || !movement || !animator || !collecter)
-        throw std::runtime_error(
-            playerPath + ": \"RagdollDummy\" needs RigidBody, CharMovement, CharAnimator and CharCollecter");
+        throw std::runtime_error(playerPath + ": \"" + MatchRequirements::playerCharacter + "\" needs " +
+                                 MatchRequirements::Listed(MatchRequirements::playerComponents));
     collecter->isPlayer = true;
     characterNames[&dummy] = dummy.name;
-    uiManager->SetPlayer(&dummy.transform);
+    ui().SetPlayer(&dummy.transform);
 
     // Camera.
-    SceneObject& rig = RequireChild(playerCopy, ragdollRigName, playerPath);
+    SceneObject& rig = RequireChild(playerCopy, MatchRequirements::playerCharacter, playerPath);
     if (rig.transform.childCount() == 0)
         throw std::runtime_error(playerPath + ": the ragdoll rig has no child to follow");
     if (mainVCAM) {
@@ -113,16 +110,20 @@ void GamePlayManager::SetupGame(int level) {
     }
 
     // The level and its navigation surface.
-    const std::string levelPath = "Prefabs/Levels/Level" + std::to_string(level);
+    const std::string levelPath = MatchRequirements::LevelPath(level);
     _world = scene().Spawn(*LoadTemplate(engine().assets, levelPath), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     SceneObject* navObject = scene().FindTagged("NavMesh");
     navMesh = navObject ? navObject->Get<NavSurface>() : nullptr;
     if (!navMesh)
         throw std::runtime_error(levelPath + ".json: no object tagged \"NavMesh\" with a NavSurface");
-    navMesh->BuildNavMesh();
-    if (MatchTrace::on())
-        MatchTrace::Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level},
-                                          {"real_level", level}});
+    try {
+        navMesh->BuildNavMesh();
+    } catch (const std::invalid_argument& e) {
+        throw std::runtime_error(levelPath + ".json: " + e.what());
+    }
+    if (trace().on())
+        trace().Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level},
+                                      {"real_level", level}});
 
     // Spawn points become the bots' shared safe points.
     for (SceneObject* point : scene().FindAllTagged("BombSpawnPoint")) {
@@ -150,7 +151,7 @@ void GamePlayManager::SetupGame(int level) {
         if (auto* effect = camera->FindInDescendants<ParticleEffect>())
             effect->Stop();
     }
-    uiManager->SetPlayersLeft(static_cast<int>(bots.size()) + 1);
+    ui().SetPlayersLeft(static_cast<int>(bots.size()) + 1);
 }
 
 void GamePlayManager::EndSession() {

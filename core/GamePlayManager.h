@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/DuoBehavior.h"
-#include "core/SceneState.h"
+#include "services/MatchRules.h"
 
 class Template;
 class CharMovement;
@@ -21,29 +20,27 @@ class FollowCamera;
 struct CameraNoise;
 class NavSurface;
 class BombIndicators;
+class GUIManager;
 
 // Owns one match: builds the level with the player and the bots, hands out the bomb and counts it down,
 // takes eliminated characters out of play, ends the match in the dead or win stage, and tears it down.
 // Set-up and teardown live in GamePlayManager.cpp, the bomb cycle in GamePlayManager.Bomb.cpp and the
 // outcome in GamePlayManager.Outcome.cpp.
-class GamePlayManager : public DuoBehavior {
+class GamePlayManager : public MatchRules {
 public:
-    int bombExplosionTime = 10;  // seconds from the first pick-up of a bomb to its explosion
     Ref<RigidBody> playerRigidbody;
-    Ref<SceneObject> player;  // the "RagdollDummy" of the player's copy
-    Ref<SceneObject> bombCarrier;
     Ref<SceneObject> bomb;
-    std::map<std::string, std::shared_ptr<Template>> prefabs;
     Ref<FollowCamera> mainVCAM;
     CameraNoise* mainVCAMshake = nullptr;  // the rig's noise stage; the rig lives as long as the scene
-    Ref<SceneObject> activeBombZone;
 
     static void Describe(FieldTable<GamePlayManager>& t) {
-        t.Field("bombExplosionTime", &GamePlayManager::bombExplosionTime);
+        t.Field("bombExplosionTime",
+                static_cast<int GamePlayManager::*>(&GamePlayManager::bombExplosionTime));
     }
 
     Ref<SceneObject> world() const { return _world; }
-    SceneState state() const { return _state; }
+    SceneState state() const override { return _state; }
+    const Template& Prefab(const std::string& key) const override;
     void SetState(SceneState state);
     const std::vector<Ref<Bot>>& botsInPlay() const { return bots; }
     int coinsThisMatch() const { return numCoins; }
@@ -52,33 +49,36 @@ public:
     void OnFirstFrame() override;
     void OnFrame() override { RunBombCounter(); }
 
-    // Loads the match templates into `prefabs`.
+    // Loads the match templates.
     void LoadResources();
     // Builds real level `level` (1 to 5): the player, the level, its navigation, spawn points and bots.
-    void SetupGame(int level);
+    void SetupGame(int level) override;
     // Credits the match's coins and destroys the level and the player's copy.
-    void EndSession();
+    void EndSession() override;
     // Rebuilds the navigation surface so that moved scenery counts.
-    void UpdateNavmesh();
+    void UpdateNavmesh() override;
     void PreloadVfxs();
     void SpawnVfx(const std::string& vfxKey, glm::vec3 pos, float duration, Transform* parent = nullptr);
 
     // The bomb cycle.
-    void StartGame();
-    void BombExploded();
+    void StartGame() override;
+    void BombExploded() override;
 
     // The outcome.
-    void Kill(SceneObject& character);
-    void Die();
+    void Kill(SceneObject& character) override;
+    void Die() override;
     void RunWinStage();
-    void GainCoin(glm::vec3 pos);
-    void CamShake(float shakePower, float shakeDuration, float shakeSpeed);
+    void GainCoin(glm::vec3 pos) override;
+    void CamShake(float shakePower, float shakeDuration, float shakeSpeed) override;
     // The name the level gave a character, which outlasts the death mark "dead".
-    std::string CharacterName(const SceneObject& character) const;
+    std::string CharacterName(const SceneObject& character) const override;
 
 private:
     // Tests read the match's private state, and set the multiplier, through this.
     friend struct GamePlayManagerProbe;
+
+    // The interface manager in full: the match drives its states and displays.
+    GUIManager& ui() const;
 
     void StartBombCirculation(int duration, bool shouldStonePlayers);
     Routine CirculateBomb(int bombTargetIndex, float curTime, int totalTime, int lastSecond,
@@ -90,6 +90,7 @@ private:
     // Schedules `action` for this match only: torn down by then, the match drops it.
     void CallAfterInMatch(std::function<void()> action, float delay);
 
+    std::map<std::string, std::shared_ptr<Template>> prefabs;
     glm::vec3 playerSpawnPoint{0.0f, 0.205f, -3.46612f};
     std::map<std::string, std::shared_ptr<Template>> vfxs;
     Ref<CharMovement> movement;

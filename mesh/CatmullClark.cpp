@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mesh/VertexContentMethods.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace Kelda {
 
@@ -19,46 +19,21 @@ using VCM = VertexContentMethods;
 
 constexpr std::array<float, 3> edgePointWeights = {2.0f, 1.0f, 1.0f};
 
-// What one step needs to know about every edge of the old mesh, numbered in walk order.
-struct EdgeTables {
-    std::vector<int32_t> starts;     // start vertex
-    std::vector<int32_t> neighbors;  // edge number of the neighbour, or -1
-    std::vector<EdgeType> types;
-    std::vector<int32_t> faceBase;  // per submesh, the number of faces before it
-    int32_t faceCount = 0;
-    int32_t corners = 0;
+// The working arrays of one step, kept from step to step (per thread) so that a step over a small
+// mesh reuses the memory of the one before instead of asking the system for it again.
+struct StepBuffers {
+    std::vector<EdgeType> types;        // per old edge
+    std::vector<int32_t> starts;        // per old edge, its start vertex, when there are several submeshes
+    std::vector<int32_t> faceStarts;    // per old face and one past the last, its first edge
+    std::vector<int32_t> edgeVertex;    // per old edge, the vertex registered for its edge point, or -1
+    std::vector<int32_t> edgePointOf;   // per old edge, the position of the point it registered
+    std::vector<glm::vec3> midNormals;  // per edge point, the mean normal of its edge's ends
+    std::vector<int32_t> ev;            // per corner of the face being split, its edge point's vertex
 };
 
-EdgeTables BuildEdgeTables(const MeshX& mesh) {
-    EdgeTables t;
-    t.faceBase.resize(mesh.submeshes.size());
-    for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
-        t.faceBase[s] = t.faceCount;
-        t.faceCount += mesh.submeshes[s].faces.Count();
-        t.corners += mesh.submeshes[s].faces.CornerCount();
-    }
-    t.starts.reserve(t.corners);
-    for (const Submesh& submesh : mesh.submeshes) {
-        std::span<const int32_t> indices = submesh.faces.AllIndices();
-        t.starts.insert(t.starts.end(), indices.begin(), indices.end());
-    }
-    t.neighbors.resize(t.corners);
-    t.types.resize(t.corners);
-    for (int32_t c = 0; c < t.corners; ++c) {
-        Edge n = mesh.NeighborOf(c);
-        if (!n.IsValid()) {
-            t.neighbors[c] = -1;
-            t.types[c] = EdgeType::boundary;
-            continue;
-        }
-        int32_t nc = mesh.CornerOf(n);
-        t.neighbors[c] = nc;
-        int32_t e0 = t.starts[c], m0 = t.starts[nc];
-        int32_t e1 = mesh.EdgeEndOf(c), m1 = mesh.EdgeEndOf(nc);
-        t.types[c] =
-            e0 > m0 ? EdgeType::back : static_cast<EdgeType>((e0 != m1 ? 1 : 0) + (e1 != m0 ? 2 : 0));
-    }
-    return t;
+StepBuffers& Buffers() {
+    thread_local StepBuffers buffers;
+    return buffers;
 }
 
 // The averages below are those of MeshX::Average written out for fixed counts and weights, term by
@@ -110,36 +85,6 @@ uint32_t CatmullClark::GetEdgePointKey(int32_t si, int32_t fi, int32_t ei) {
     return (((s ^ (f << keyBitsSubmeshes)) << 2) ^ e) << 1;
 }
 
-bool CatmullClark::KeysAreUnique(const MeshX& mesh) {
-    if (mesh.submeshes.size() > static_cast<size_t>(keyMaxSubmeshes)) {
-        return false;
-    }
-    bool small = true;
-    for (const Submesh& submesh : mesh.submeshes) {
-        const FaceList& faces = submesh.faces;
-        if (faces.Count() > keyMaxSubmeshFaces) {
-            return false;
-        }
-        for (int32_t f = 0; f < faces.Count() && small; ++f) {
-            small = faces.Size(f) <= 4;
-        }
-    }
-    if (small) {
-        return true;
-    }
-    // Larger faces spill their corner number into the submesh bits; whether that makes two keys
-    // meet depends on which faces exist, so look.
-    std::vector<uint32_t> keys;
-    for (Face f : mesh.IterAllFaces()) {
-        keys.push_back(GetFacePointKey(f));
-    }
-    for (Edge e : mesh.IterAllEdges()) {
-        keys.push_back(GetEdgePointKey(e));
-    }
-    std::sort(keys.begin(), keys.end());
-    return std::adjacent_find(keys.begin(), keys.end()) == keys.end();
-}
-
 CatmullClark::MeshVertices::MeshVertices(MeshX& mesh, PointIndexTable vertexIndices)
     : mesh(&mesh), vertexIndices(std::move(vertexIndices)) {}
 
@@ -165,7 +110,7 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     if (!mesh.normalPerPosition) {
         mesh.MakeNormalPerPosition();
     }
-    const EdgeTables t = BuildEdgeTables(mesh);
+    StepBuffers& buffers = Buffers();
     const VertexContent content = mesh.content;
     const bool hasNormal = VCM::HasNormal(content);
     const bool hasTangent = VCM::HasTangent(content);
@@ -174,30 +119,61 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
         hasUV[set] = VCM::HasUV(content, set);
     }
 
-    // Beyond the limits of the key fields two points could share a key and one would overwrite the
-    // other; such a mesh registers its points by face and corner number instead.
-    const bool fieldKeys = KeysAreUnique(mesh);
-    auto faceKey = [&](Face f) {
-        return fieldKeys ? GetFacePointKey(f) : static_cast<uint32_t>(t.faceBase[f.submesh] + f.index);
-    };
-    auto edgeKey = [&](Edge e, int32_t c) {
-        return fieldKeys ? GetEdgePointKey(e) : static_cast<uint32_t>(t.faceCount + c);
-    };
+    // every old edge and face by its number in walk order
+    const std::span<const int32_t> ends = mesh.EdgeEnds();
+    const std::span<const int32_t> neighbors = mesh.NeighborCorners();
+    const std::span<const int32_t> cornerFaces = mesh.CornerFaces();
+    const auto corners = static_cast<int32_t>(ends.size());
+    int32_t faceCount = 0;
+    for (const Submesh& submesh : mesh.submeshes) {
+        faceCount += submesh.faces.Count();
+    }
+    std::span<const int32_t> starts, faceStarts;
+    if (mesh.submeshes.size() == 1) {
+        starts = mesh.submeshes[0].faces.AllIndices();
+        faceStarts = mesh.submeshes[0].faces.Starts();
+    } else {
+        buffers.starts.clear();
+        buffers.faceStarts.assign(1, 0);
+        for (const Submesh& submesh : mesh.submeshes) {
+            const int32_t base = static_cast<int32_t>(buffers.starts.size());
+            std::span<const int32_t> indices = submesh.faces.AllIndices();
+            buffers.starts.insert(buffers.starts.end(), indices.begin(), indices.end());
+            std::span<const int32_t> local = submesh.faces.Starts();
+            for (size_t f = 1; f < local.size(); ++f) {
+                buffers.faceStarts.push_back(base + local[f]);
+            }
+        }
+        starts = buffers.starts;
+        faceStarts = buffers.faceStarts;
+    }
+
+    // edge types: of the two halves of a shared edge, the one starting at the larger vertex is back
+    std::vector<EdgeType>& types = buffers.types;
+    types.resize(corners);
+    int32_t edgePoints = 0, seams = 0;
+    for (int32_t c = 0; c < corners; ++c) {
+        const int32_t n = neighbors[c];
+        EdgeType type = EdgeType::boundary;
+        if (n >= 0) {
+            const int32_t e0 = starts[c], m0 = starts[n];
+            type = e0 > m0 ? EdgeType::back
+                           : static_cast<EdgeType>((e0 != ends[n] ? 1 : 0) + (ends[c] != m0 ? 2 : 0));
+        }
+        types[c] = type;
+        edgePoints += type != EdgeType::back;
+        seams += type != EdgeType::back && type != EdgeType::boundary && type != EdgeType::solid;
+    }
 
     // the new mesh, with every list at its final length
     const auto oldPositions = static_cast<int32_t>(mesh.positions.size());
     const auto oldVertices = static_cast<int32_t>(mesh.posIndices.size());
-    int32_t edgePoints = 0, seams = 0;
-    for (EdgeType type : t.types) {
-        edgePoints += type != EdgeType::back;
-        seams += type != EdgeType::back && type != EdgeType::boundary && type != EdgeType::solid;
-    }
     // Counts are 32-bit; a mesh whose result would not fit is refused rather than wrapped.
     const int64_t largest =
-        std::max(int64_t{oldPositions} + t.faceCount + edgePoints,
-                 std::max(int64_t{oldVertices} + t.faceCount + edgePoints + seams, int64_t{4} * t.corners));
+        std::max(int64_t{oldPositions} + faceCount + edgePoints,
+                 std::max(int64_t{oldVertices} + faceCount + edgePoints + seams, int64_t{4} * corners));
     if (largest > std::numeric_limits<int32_t>::max()) {
-        throw std::length_error("CatmullClark::Subdivide: the result of " + std::to_string(t.faceCount) +
+        throw std::length_error("CatmullClark::Subdivide: the result of " + std::to_string(faceCount) +
                                 " faces would have more than 2^31 entries");
     }
     MeshX result;
@@ -205,10 +181,8 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     result.content = content;
     result.normalPerPosition = true;
     result.StartBuilding();
-    MeshVertices points(result, PointIndexTable(mesh, fieldKeys ? PointIndexTable::Keys::fields
-                                                                : PointIndexTable::Keys::slots));
-    const int32_t positionCount = oldPositions + t.faceCount + edgePoints;
-    const int32_t vertexCount = oldVertices + t.faceCount + edgePoints + seams;
+    const int32_t positionCount = oldPositions + faceCount + edgePoints;
+    const int32_t vertexCount = oldVertices + faceCount + edgePoints + seams;
     result.positions.resize(positionCount);
     result.posIndices.resize(vertexCount);
     if (hasNormal) {
@@ -230,16 +204,17 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     glm::vec3* rn = result.normals.data();
     int32_t* rpi = result.posIndices.data();
 
-    // The midpoint recorded under an edge's key is that edge's own (keys are unique here): its
-    // position is worked out again wherever it is read, its normal, dearer to work out, is kept per
-    // edge point.
-    auto midPosition = [&](int32_t c) { return Mean2(P[pos[t.starts[c]]], P[pos[mesh.EdgeEndOf(c)]]); };
-    auto computeMidNormal = [&](int32_t c) {
-        return Direction2(N[pos[t.starts[c]]], N[pos[mesh.EdgeEndOf(c)]]);
-    };
-    const int32_t firstEdgePoint = oldPositions + t.faceCount;
-    std::vector<int32_t> edgePointOf(hasNormal ? t.corners : 0);  // position of the edge's point
-    std::vector<glm::vec3> midNormals(hasNormal ? edgePoints : 0);
+    // The midpoint recorded for an edge is that edge's own: its position is worked out again
+    // wherever it is read, its normal, dearer to work out, is kept per edge point.
+    auto midPosition = [&](int32_t c) { return Mean2(P[pos[starts[c]]], P[pos[ends[c]]]); };
+    auto computeMidNormal = [&](int32_t c) { return Direction2(N[pos[starts[c]]], N[pos[ends[c]]]); };
+    const int32_t firstEdgePoint = oldPositions + faceCount;
+    std::vector<int32_t>& edgePointOf = buffers.edgePointOf;
+    std::vector<glm::vec3>& midNormals = buffers.midNormals;
+    if (hasNormal) {
+        edgePointOf.resize(corners);
+        midNormals.resize(edgePoints);
+    }
     auto midNormal = [&](int32_t c) { return midNormals[edgePointOf[c] - firstEdgePoint]; };
     // Writes the per-vertex channels of vertex `v` as the mean of old vertices `a` and `b`.
     auto setVertexMidpoint = [&](int32_t v, int32_t a, int32_t b) {
@@ -266,136 +241,117 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
     }
 
     // face points: face g gets position oldPositions + g and vertex oldVertices + g
-    {
-        int32_t g = 0;
-        for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
-            const FaceList& faces = mesh.submeshes[s].faces;
-            for (int32_t f = 0; f < faces.Count(); ++f, ++g) {
-                std::span<const int32_t> face = faces[f];
-                glm::vec3 sumPosition(0.0f), sumNormal(0.0f), sumTangent(0.0f);
-                float total = 0.0f;
+    for (int32_t g = 0; g < faceCount; ++g) {
+        std::span<const int32_t> face = starts.subspan(faceStarts[g], faceStarts[g + 1] - faceStarts[g]);
+        glm::vec3 sumPosition(0.0f);
+        float total = 0.0f;
+        for (int32_t v : face) {
+            sumPosition += P[pos[v]];
+            total += 1.0f;
+        }
+        const int32_t p = oldPositions + g, vi = oldVertices + g;
+        rp[p] = Divided(sumPosition, total);
+        rpi[vi] = p;
+        if (hasNormal) {
+            glm::vec3 sumNormal(0.0f);
+            for (int32_t v : face) {
+                sumNormal += N[pos[v]];
+            }
+            rn[p] = MeshX::Normalized(sumNormal);
+        }
+        if (hasTangent) {
+            glm::vec3 sumTangent(0.0f);
+            for (int32_t v : face) {
+                sumTangent += mesh.tangents[v];
+            }
+            result.tangents[vi] = MeshX::Normalized(sumTangent);
+        }
+        for (int set = 0; set < 4; ++set) {
+            if (hasUV[set]) {
+                const std::vector<glm::vec2>& uvs = mesh.UVList(set);
+                glm::vec2 sum(0.0f);
                 for (int32_t v : face) {
-                    sumPosition += P[pos[v]];
-                    total += 1.0f;
+                    sum += uvs[v];
                 }
-                const int32_t p = oldPositions + g, vi = oldVertices + g;
-                rp[p] = Divided(sumPosition, total);
-                if (hasNormal) {
-                    for (int32_t v : face) {
-                        sumNormal += N[pos[v]];
-                    }
-                    rn[p] = MeshX::Normalized(sumNormal);
-                }
-                if (hasTangent) {
-                    for (int32_t v : face) {
-                        sumTangent += mesh.tangents[v];
-                    }
-                    result.tangents[vi] = MeshX::Normalized(sumTangent);
-                }
-                for (int set = 0; set < 4; ++set) {
-                    if (hasUV[set]) {
-                        const std::vector<glm::vec2>& uvs = mesh.UVList(set);
-                        glm::vec2 sum(0.0f);
-                        for (int32_t v : face) {
-                            sum += uvs[v];
-                        }
-                        result.UVList(set)[vi] = Divided(sum, total);
-                    }
-                }
-                rpi[vi] = p;
-                points.vertexIndices.Set(faceKey(Face{static_cast<int32_t>(s), f}), vi);
+                result.UVList(set)[vi] = Divided(sum, total);
             }
         }
     }
-    // Until the faces are put together the face point of face g is read where it was written: face
-    // keys are all distinct and each is registered once, so its vertex is always oldVertices + g.
-    auto faceOf = [&](Edge e) { return t.faceBase[e.face.submesh] + e.face.index; };
 
-    // edge points
+    // Edge points. Every point is registered under the number of the edge it belongs to, which is
+    // what its key names: a later registration for the same edge replaces an earlier one.
+    std::vector<int32_t>& edgeVertex = buffers.edgeVertex;
+    edgeVertex.assign(corners, -1);
     {
-        int32_t nextPosition = firstEdgePoint, nextVertex = oldVertices + t.faceCount;
-        int32_t c = 0, g = 0;
-        for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
-            const FaceList& faces = mesh.submeshes[s].faces;
-            for (int32_t f = 0; f < faces.Count(); ++f, ++g) {
-                for (int32_t i = 0; i < faces.Size(f); ++i, ++c) {
-                    const EdgeType type = t.types[c];
-                    if (type == EdgeType::back) {
-                        continue;
-                    }
-                    const Edge e{Face{static_cast<int32_t>(s), f}, i};
-                    const int32_t a = t.starts[c], b = mesh.EdgeEndOf(c);
-                    const int32_t p = nextPosition++, vi = nextVertex++;
-                    rpi[vi] = p;
-                    points.vertexIndices.Set(edgeKey(e, c), vi);
-                    const glm::vec3 midP = midPosition(c);
-                    if (hasNormal) {
-                        edgePointOf[c] = p;
-                        midNormals[p - firstEdgePoint] = computeMidNormal(c);
-                    }
-                    if (type == EdgeType::boundary) {
-                        rp[p] = midP;
-                        if (hasNormal) {
-                            rn[p] = midNormal(c);
-                        }
-                        setVertexMidpoint(vi, a, b);
-                        continue;
-                    }
-                    const Edge n = mesh.NeighborOf(c);
-                    const int32_t nc = t.neighbors[c];
-                    const int32_t p1 = oldPositions + g, p2 = oldPositions + faceOf(n);
-                    rp[p] = Divided(Sum211(midP, rp[p1], rp[p2]), edgePointTotal);
-                    if (hasNormal) {
-                        rn[p] = MeshX::Normalized(Sum211(midNormal(c), rn[p1], rn[p2]));
-                    }
-                    if (type == EdgeType::solid) {
-                        // every channel blended, the per-vertex ones with the face points' own
-                        const int32_t v1 = oldVertices + g, v2 = oldVertices + faceOf(n);
-                        if (hasTangent) {
-                            glm::vec3 midT = Direction2(mesh.tangents[a], mesh.tangents[b]);
-                            result.tangents[vi] =
-                                MeshX::Normalized(Sum211(midT, result.tangents[v1], result.tangents[v2]));
-                        }
-                        for (int set = 0; set < 4; ++set) {
-                            if (hasUV[set]) {
-                                std::vector<glm::vec2>& uvs = result.UVList(set);
-                                glm::vec2 midU = Mean2(mesh.UVList(set)[a], mesh.UVList(set)[b]);
-                                uvs[vi] = Divided(Sum211(midU, uvs[v1], uvs[v2]), edgePointTotal);
-                            }
-                        }
-                        continue;
-                    }
-                    // a seam: one smoothed point, each side with its own midpoint's per-vertex channels
-                    setVertexMidpoint(vi, a, b);
-                    const int32_t v2 = nextVertex++;
-                    rpi[v2] = p;
-                    setVertexMidpoint(v2, t.starts[nc], mesh.EdgeEndOf(nc));
-                    points.vertexIndices.Set(edgeKey(n, nc), v2);
-                }
+        int32_t nextPosition = firstEdgePoint, nextVertex = oldVertices + faceCount;
+        for (int32_t c = 0; c < corners; ++c) {
+            const EdgeType type = types[c];
+            if (type == EdgeType::back) {
+                continue;
             }
+            const int32_t a = starts[c], b = ends[c];
+            const int32_t p = nextPosition++, vi = nextVertex++;
+            rpi[vi] = p;
+            edgeVertex[c] = vi;
+            const glm::vec3 midP = midPosition(c);
+            if (hasNormal) {
+                edgePointOf[c] = p;
+                midNormals[p - firstEdgePoint] = computeMidNormal(c);
+            }
+            if (type == EdgeType::boundary) {
+                rp[p] = midP;
+                if (hasNormal) {
+                    rn[p] = midNormal(c);
+                }
+                setVertexMidpoint(vi, a, b);
+                continue;
+            }
+            const int32_t nc = neighbors[c];
+            const int32_t g1 = cornerFaces[c], g2 = cornerFaces[nc];
+            const int32_t p1 = oldPositions + g1, p2 = oldPositions + g2;
+            rp[p] = Divided(Sum211(midP, rp[p1], rp[p2]), edgePointTotal);
+            if (hasNormal) {
+                rn[p] = MeshX::Normalized(Sum211(midNormal(c), rn[p1], rn[p2]));
+            }
+            if (type == EdgeType::solid) {
+                // every channel blended, the per-vertex ones with the face points' own
+                const int32_t v1 = oldVertices + g1, v2 = oldVertices + g2;
+                if (hasTangent) {
+                    glm::vec3 midT = Direction2(mesh.tangents[a], mesh.tangents[b]);
+                    result.tangents[vi] =
+                        MeshX::Normalized(Sum211(midT, result.tangents[v1], result.tangents[v2]));
+                }
+                for (int set = 0; set < 4; ++set) {
+                    if (hasUV[set]) {
+                        std::vector<glm::vec2>& uvs = result.UVList(set);
+                        glm::vec2 midU = Mean2(mesh.UVList(set)[a], mesh.UVList(set)[b]);
+                        uvs[vi] = Divided(Sum211(midU, uvs[v1], uvs[v2]), edgePointTotal);
+                    }
+                }
+                continue;
+            }
+            // a seam: one smoothed point, each side with its own midpoint's per-vertex channels
+            setVertexMidpoint(vi, a, b);
+            const int32_t v2 = nextVertex++;
+            rpi[v2] = p;
+            setVertexMidpoint(v2, starts[nc], ends[nc]);
+            edgeVertex[nc] = v2;
         }
     }
 
     // vertex points
-    std::vector<Edge> all;
-    std::vector<int32_t> inner, boundary;
+    // The edge one corner back from edge `c` in its face: the one that ends where `c` starts.
+    auto previousOf = [&](int32_t c) {
+        const int32_t g = cornerFaces[c];
+        return c == faceStarts[g] ? faceStarts[g + 1] - 1 : c - 1;
+    };
     for (int32_t p = 0; p < oldPositions; ++p) {
-        all.clear();
-        inner.clear();
-        boundary.clear();
-        for (int32_t w : mesh.positionVertices[p]) {
-            std::span<const Edge> edges = mesh.vertexEdges[w];
-            all.insert(all.end(), edges.begin(), edges.end());
-        }
-        for (const Edge& g : all) {
-            const int32_t c = mesh.CornerOf(g);
-            const int32_t size = mesh.submeshes[g.face.submesh].faces.Size(g.face.index);
-            const int32_t previous = c - g.index + (g.index - 1 + size) % size;
-            for (int32_t h : {c, previous}) {
-                if (t.types[h] != EdgeType::back) {
-                    (t.types[h] == EdgeType::boundary ? boundary : inner).push_back(h);
-                }
-            }
+        // every face corner at the point, and the edges leaving and reaching it there
+        const std::span<const int32_t> all = mesh.PositionCorners(p);
+        bool onBoundary = false;
+        for (int32_t c : all) {
+            onBoundary =
+                onBoundary || types[c] == EdgeType::boundary || types[previousOf(c)] == EdgeType::boundary;
         }
         const glm::vec3 oldP = P[p];
         const glm::vec3 oldN = hasNormal ? N[p] : glm::vec3(0.0f);
@@ -404,16 +360,21 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
             // A position no face uses has nothing to move towards; it stays where it is.
             movedP = oldP;
             movedN = oldN;
-        } else if (boundary.empty()) {
-            // (F + 2R + (k - 3)P) / k over the k face corners at the point
-            glm::vec3 sumR(0.0f), sumRN(0.0f), sumF(0.0f), sumFN(0.0f);
+        } else if (!onBoundary) {
+            // (F + 2R + (k - 3)P) / k over the k face corners at the point, R over the inner edges
+            // met corner by corner (the leaving one first), each shared edge through its front half
+            glm::vec3 sumR(0.0f), sumF(0.0f);
             float totalR = 0.0f, totalF = 0.0f;
-            for (int32_t h : inner) {
-                sumR += midPosition(h);
-                totalR += 1.0f;
+            for (int32_t c : all) {
+                for (int32_t h : {c, previousOf(c)}) {
+                    if (types[h] != EdgeType::back) {
+                        sumR += midPosition(h);
+                        totalR += 1.0f;
+                    }
+                }
             }
-            for (const Edge& g : all) {
-                sumF += rp[oldPositions + faceOf(g)];
+            for (int32_t c : all) {
+                sumF += rp[oldPositions + cornerFaces[c]];
                 totalF += 1.0f;
             }
             const float k = static_cast<float>(all.size());
@@ -425,11 +386,16 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
             sum += weights[2] * oldP;
             movedP = Divided(sum, total);
             if (hasNormal) {
-                for (int32_t h : inner) {
-                    sumRN += midNormal(h);
+                glm::vec3 sumRN(0.0f), sumFN(0.0f);
+                for (int32_t c : all) {
+                    for (int32_t h : {c, previousOf(c)}) {
+                        if (types[h] != EdgeType::back) {
+                            sumRN += midNormal(h);
+                        }
+                    }
                 }
-                for (const Edge& g : all) {
-                    sumFN += rn[oldPositions + faceOf(g)];
+                for (int32_t c : all) {
+                    sumFN += rn[oldPositions + cornerFaces[c]];
                 }
                 glm::vec3 sumN(0.0f);
                 sumN += weights[0] * MeshX::Normalized(sumFN);
@@ -447,16 +413,20 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
             float total = 0.0f;
             sum += oldP;
             total += 1.0f;
-            for (int32_t h : boundary) {
-                sum += midPosition(h);
-                total += 1.0f;
+            sumN += oldN;
+            for (int32_t c : all) {
+                for (int32_t h : {c, previousOf(c)}) {
+                    if (types[h] == EdgeType::boundary) {
+                        sum += midPosition(h);
+                        total += 1.0f;
+                        if (hasNormal) {
+                            sumN += midNormal(h);
+                        }
+                    }
+                }
             }
             movedP = Divided(sum, total);
             if (hasNormal) {
-                sumN += oldN;
-                for (int32_t h : boundary) {
-                    sumN += midNormal(h);
-                }
                 movedN = MeshX::Normalized(sumN);
             }
         }
@@ -468,28 +438,24 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
 
     // faces: n quads per face of n corners, the old corner at the place of its own corner in a quad
     result.submeshes.resize(mesh.submeshes.size());
-    std::vector<int32_t> ev;
+    std::vector<int32_t>& ev = buffers.ev;
+    int32_t g = 0;
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
         const FaceList& faces = mesh.submeshes[s].faces;
-        FaceList& children = result.submeshes[s].faces;
-        children.Reserve(faces.CornerCount(), 4 * faces.CornerCount());
-        for (int32_t fi = 0; fi < faces.Count(); ++fi) {
-            const Face f{static_cast<int32_t>(s), fi};
-            std::span<const int32_t> cs = faces[fi];
-            const auto n = static_cast<int32_t>(cs.size());
-            const int32_t fpv = points.vertexIndices.At(faceKey(f));
-            const int32_t first = mesh.CornerOf(Edge{f, 0});
+        std::span<int32_t> quads = result.submeshes[s].faces.AddQuads(faces.CornerCount());
+        int32_t* quad = quads.data();
+        for (int32_t fi = 0; fi < faces.Count(); ++fi, ++g) {
+            const int32_t first = faceStarts[g];
+            const int32_t n = faceStarts[g + 1] - first;
+            const int32_t fpv = oldVertices + g;
             ev.resize(n);
             for (int32_t i = 0; i < n; ++i) {
-                Edge e{f, i};
                 int32_t c = first + i;
                 // only the front half of a solid pair registered a point
-                if (t.types[c] == EdgeType::back && t.types[t.neighbors[c]] == EdgeType::solid) {
-                    e = mesh.NeighborOf(c);
-                    c = t.neighbors[c];
+                if (types[c] == EdgeType::back && types[neighbors[c]] == EdgeType::solid) {
+                    c = neighbors[c];
                 }
-                const uint32_t key = edgeKey(e, c);
-                if (!points.vertexIndices.Contains(key)) {
+                if (edgeVertex[c] < 0) {
                     // Where more than two faces meet at an edge, or an edge runs between two vertices
                     // on one position, the halves can pair up so that none registered this one's point.
                     throw std::out_of_range(
@@ -498,22 +464,80 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
                         " has no edge point: more than two faces meet at its edge, or it starts and ends on "
                         "one position");
                 }
-                ev[i] = points.vertexIndices.At(key);
+                ev[i] = edgeVertex[c];
             }
-            for (int32_t i = 0; i < n; ++i) {
+            for (int32_t i = 0; i < n; ++i, quad += 4) {
                 const int32_t r = n == 4 ? i : 0;
-                std::array<int32_t, 4> quad;
-                quad[r] = cs[i];
+                quad[r] = starts[first + i];
                 quad[(r + 1) % 4] = ev[i];
                 quad[(r + 2) % 4] = fpv;
-                quad[(r + 3) % 4] = ev[(n + i - 1) % n];
-                children.Add(quad);
+                quad[(r + 3) % 4] = ev[i == 0 ? n - 1 : i - 1];
             }
         }
     }
 
     result.FinishBuilding();
     return result;
+}
+
+double CatmullClark::EstimateBytes(MeshX& mesh, int32_t iterations) {
+    if (iterations <= 0) {
+        return 0.0;
+    }
+    if (!mesh.helpersInited()) {
+        mesh.InitHelpers();
+    }
+    // counts of the mesh about to be split: positions, vertices, faces, corners, edge points (one
+    // per shared pair and per boundary edge) and seams
+    double p = static_cast<double>(mesh.positions.size()), v = static_cast<double>(mesh.posIndices.size());
+    double f = 0.0, c = 0.0, e = 0.0, seams = 0.0;
+    std::vector<int32_t> starts;
+    for (const Submesh& submesh : mesh.submeshes) {
+        f += submesh.faces.Count();
+        std::span<const int32_t> indices = submesh.faces.AllIndices();
+        starts.insert(starts.end(), indices.begin(), indices.end());
+    }
+    c = static_cast<double>(starts.size());
+    const std::span<const int32_t> neighbors = mesh.NeighborCorners();
+    for (size_t corner = 0; corner < starts.size(); ++corner) {
+        const int32_t n = neighbors[corner];
+        if (n < 0) {
+            e += 1.0;
+        } else if (starts[corner] <= starts[n]) {
+            e += 1.0;
+            seams += starts[corner] != mesh.EdgeEndOf(n) || mesh.EdgeEndOf(corner) != starts[n] ? 1.0 : 0.0;
+        }
+    }
+    // bytes per position and per vertex of a subdivided mesh, which keeps its normals per position
+    const VertexContent content = mesh.content;
+    const double perPosition = 12.0 + (VCM::HasNormal(content) ? 12.0 : 0.0);
+    double perVertex = 4.0 + (VCM::HasTangent(content) ? 12.0 : 0.0);
+    for (int set = 0; set < 4; ++set) {
+        perVertex += VCM::HasUV(content, set) ? 8.0 : 0.0;
+    }
+    auto meshBytes = [&](double positions, double vertices, double faces, double corners) {
+        return positions * perPosition + vertices * perVertex + 4.0 * (faces + corners);
+    };
+    // the tables of a mesh being split (vertex edges, edge ends, neighbours, faces, position corners
+    // and the working arrays, per edge; the position and vertex rows) and its edge-point normals
+    auto tableBytes = [&](double positions, double vertices, double faces, double corners,
+                          double edgePoints) {
+        return 41.0 * corners + 8.0 * (positions + vertices) + 4.0 * faces +
+               (VCM::HasNormal(content) ? 12.0 * edgePoints + 4.0 * corners : 0.0);
+    };
+    // Each step holds the mesh it splits, its tables and the mesh it makes; the original stays alive
+    // beside them and is not counted here.
+    double peak = 0.0, input = 0.0;
+    for (int32_t step = 0; step < iterations; ++step) {
+        const double p2 = p + f + e, v2 = v + f + e + seams, f2 = c, c2 = 4.0 * c;
+        const double output = meshBytes(p2, v2, f2, c2);
+        peak = std::max(peak, input + tableBytes(p, v, f, c, e) + output);
+        input = output;
+        // each edge splits in two and each face corner adds an edge from the face point
+        const double e2 = 2.0 * e + c;
+        p = p2, v = v2, f = f2, c = c2, e = e2, seams = 2.0 * seams;
+    }
+    return peak;
 }
 
 MeshX CatmullClark::Subdivide(MeshX& mesh) {

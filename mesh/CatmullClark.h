@@ -6,11 +6,8 @@
 
 #include "mesh/MeshX.h"
 #include "mesh/PointIndexTable.h"
-#include "platform/scene/Ref.h"
 
 class Mesh;
-class MeshHolder;
-class SceneObject;
 
 namespace Kelda {
 
@@ -70,21 +67,18 @@ public:
     // itself when `iterations` is 0 or less.
     static std::shared_ptr<MeshX> Subdivide(const std::shared_ptr<MeshX>& mesh, int32_t iterations,
                                             Options options);
+    // About how many bytes `iterations` steps of `mesh` need at their peak beyond what `mesh` holds
+    // now: the meshes alive at once, their tables and the working arrays of a step. Builds the
+    // topology tables of `mesh` if it lacks them (the first step would).
+    static double EstimateBytes(MeshX& mesh, int32_t iterations);
     // A new engine mesh: `mesh` read as a MeshX, subdivided `iterations` times and converted back.
     static Mesh Subdivide(const Mesh& mesh, int32_t iterations, Options options);
-    // Replaces the shared mesh of `obj`'s mesh holder by that mesh subdivided `iterations` times;
-    // does nothing when `iterations` is 0 or less. Throws as CheckMeshFilter does.
-    static void Subdivide(Ref<SceneObject> obj, int32_t iterations, Options options);
-    // The mesh holder of `obj`. Throws std::invalid_argument when there is no object, and
-    // std::runtime_error when it has no mesh holder or the holder no mesh.
-    static MeshHolder& CheckMeshFilter(Ref<SceneObject> obj);
 
 private:
     static uint32_t GetFacePointKey(int32_t si, int32_t fi);
     static uint32_t GetFacePointKey(Face f) { return GetFacePointKey(f.submesh, f.index); }
     static uint32_t GetEdgePointKey(int32_t si, int32_t fi, int32_t ei);
     static uint32_t GetEdgePointKey(Edge e) { return GetEdgePointKey(e.face.submesh, e.face.index, e.index); }
-    static bool KeysAreUnique(const MeshX& mesh);
 };
 
 }  // namespace Kelda

@@ -36,6 +36,8 @@ public:
 
     // The vertex indices of all faces, one face after the other.
     std::span<const int32_t> AllIndices() const { return _indices; }
+    // Where each face's corners begin among all corners, and one entry past the last face.
+    std::span<const int32_t> Starts() const { return _starts; }
 
     // Appends a face with the given vertex indices.
     void Add(std::span<const int32_t> face);
@@ -43,6 +45,8 @@ public:
     void Add(std::initializer_list<int32_t> face) {
         Add(std::span<const int32_t>(face.begin(), face.size()));
     }
+    // Appends `count` quads and returns their 4 * `count` vertex indices, to be filled in.
+    std::span<int32_t> AddQuads(int32_t count);
     // Makes room for `faces` more faces with `corners` more corners in all.
     void Reserve(int32_t faces, int32_t corners);
 

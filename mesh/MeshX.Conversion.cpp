@@ -3,7 +3,7 @@
 #include "mesh/MeshX.h"
 #include "mesh/PositionWelder.h"
 #include "mesh/VertexContentMethods.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 namespace Kelda {
 

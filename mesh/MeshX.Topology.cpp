@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_map>
 
 #include "mesh/MeshX.h"
 
@@ -9,6 +10,19 @@ namespace {
 // Faces up to this size look for an earlier occurrence of a vertex by scanning; larger ones use a
 // table, so a huge polygon does not cost the square of its size.
 constexpr int32_t smallFace = 8;
+
+// Working arrays of table building, kept (per thread) from one mesh to the next so that small meshes
+// reuse their memory instead of asking the system for it each time.
+struct TableScratch {
+    std::vector<uint8_t> first;      // per edge, whether its vertex occurs there first in its face
+    std::vector<int32_t> seenAt;     // per vertex, its first corner in the large face being read, or -1
+    std::vector<uint8_t> hubListed;  // per position, whether its edges are in the table of hubs
+};
+
+TableScratch& Scratch() {
+    thread_local TableScratch scratch;
+    return scratch;
+}
 
 }  // namespace
 
@@ -86,55 +100,45 @@ std::array<int32_t, 2> MeshX::GetEdgeVertexIndices(Edge e) const {
 }
 
 void MeshX::InitHelpers() {
-    // number every edge in walk order
+    // number every edge and face in walk order
     _cornerBase.resize(submeshes.size());
-    int32_t corners = 0;
+    _faceBase.resize(submeshes.size());
+    int32_t corners = 0, faceCount = 0;
     for (size_t s = 0; s < submeshes.size(); ++s) {
         _cornerBase[s] = corners;
+        _faceBase[s] = faceCount;
         corners += submeshes[s].faces.CornerCount();
+        faceCount += submeshes[s].faces.Count();
     }
 
     BuildVertexEdges();
     BuildPositionVertices();
-
-    // pair every edge with the first opposite edge found, both ways
-    _neighbors.assign(corners, Edge::Invalid);
-    int32_t c = 0;
-    for (size_t s = 0; s < submeshes.size(); ++s) {
-        const FaceList& faces = submeshes[s].faces;
-        for (int32_t f = 0; f < faces.Count(); ++f) {
-            for (int32_t i = 0; i < faces.Size(f); ++i, ++c) {
-                if (_neighbors[c].IsValid()) {
-                    continue;
-                }
-                Edge e{Face{static_cast<int32_t>(s), f}, i};
-                Edge n = FindNeighbor(e);
-                if (n.IsValid()) {
-                    _neighbors[c] = n;
-                    SetNeighbor(n, e);
-                }
-            }
-        }
-    }
+    BuildPositionCorners();
+    FindNeighbors();
     _helpersInited = true;
 }
 
 void MeshX::BuildVertexEdges() {
     // A vertex met twice in one face counts once, at its first corner; its end vertex follows that
     // first corner too, which is where GetEdgeVertexIndices looks.
-    std::vector<uint8_t> first(
-        _cornerBase.empty() ? 0 : _cornerBase.back() + submeshes.back().faces.CornerCount());
-    _edgeEnds.resize(first.size());
-    std::vector<int32_t> seenAt;
+    const int32_t corners =
+        _cornerBase.empty() ? 0 : _cornerBase.back() + submeshes.back().faces.CornerCount();
+    std::vector<uint8_t>& first = Scratch().first;
+    first.resize(corners);
+    _edgeEnds.resize(corners);
+    _cornerFace.resize(corners);
+    std::vector<int32_t>& seenAt = Scratch().seenAt;
+    bool seenReady = false;
     vertexEdges.Reset(static_cast<int32_t>(posIndices.size()));
-    int32_t c = 0;
+    int32_t c = 0, g = 0;
     for (const Submesh& submesh : submeshes) {
         const FaceList& faces = submesh.faces;
-        for (int32_t f = 0; f < faces.Count(); ++f) {
+        for (int32_t f = 0; f < faces.Count(); ++f, ++g) {
             std::span<const int32_t> face = faces[f];
             auto n = static_cast<int32_t>(face.size());
-            if (n > smallFace && seenAt.empty()) {
+            if (n > smallFace && !seenReady) {
                 seenAt.assign(posIndices.size(), -1);
+                seenReady = true;
             }
             for (int32_t i = 0; i < n; ++i) {
                 int32_t v = face[i];
@@ -153,6 +157,7 @@ void MeshX::BuildVertexEdges() {
                 }
                 first[c + i] = at == i;
                 _edgeEnds[c + i] = face[(at + 1) % n];
+                _cornerFace[c + i] = g;
                 if (at == i) {
                     vertexEdges.CountOne(v);
                 }
@@ -166,6 +171,8 @@ void MeshX::BuildVertexEdges() {
         }
     }
     vertexEdges.Allocate();
+    // the same rows by edge number, which BuildPositionCorners regroups by position
+    _positionCorners.AllocateLike(vertexEdges);
     c = 0;
     for (size_t s = 0; s < submeshes.size(); ++s) {
         const FaceList& faces = submeshes[s].faces;
@@ -174,11 +181,13 @@ void MeshX::BuildVertexEdges() {
             for (int32_t i = 0; i < static_cast<int32_t>(face.size()); ++i, ++c) {
                 if (first[c]) {
                     vertexEdges.Place(face[i], Edge{Face{static_cast<int32_t>(s), f}, i});
+                    _positionCorners.Place(face[i], c);
                 }
             }
         }
     }
     vertexEdges.Seal();
+    _positionCorners.Seal();
 }
 
 void MeshX::BuildPositionVertices() {
@@ -193,26 +202,104 @@ void MeshX::BuildPositionVertices() {
     positionVertices.Seal();
 }
 
-Edge MeshX::FindNeighbor(Edge e) const {
-    int32_t a = posIndices[GetFaceVertexIndices(e.face)[e.index]];
-    int32_t b = posIndices[_edgeEnds[CornerOf(e)]];
-    for (int32_t w : positionVertices[b]) {
-        for (const Edge& f : vertexEdges[w]) {
-            if (posIndices[_edgeEnds[CornerOf(f)]] == a) {
-                return f;
+void MeshX::BuildPositionCorners() {
+    // _positionCorners holds the edges by start vertex; where every vertex is its own position, as
+    // in a mesh without seams, that is already the table by position.
+    const auto positionCount = static_cast<int32_t>(positions.size());
+    bool ownPositions = posIndices.size() == positions.size();
+    for (int32_t v = 0; ownPositions && v < static_cast<int32_t>(posIndices.size()); ++v) {
+        ownPositions = posIndices[v] == v;
+    }
+    if (ownPositions) {
+        return;
+    }
+    JaggedArray<int32_t> byVertex = std::move(_positionCorners);
+    _positionCorners.Reset(positionCount);
+    for (int32_t v = 0; v < static_cast<int32_t>(posIndices.size()); ++v) {
+        _positionCorners.CountMany(posIndices[v], static_cast<int32_t>(byVertex[v].size()));
+    }
+    _positionCorners.Allocate();
+    for (int32_t p = 0; p < positionCount; ++p) {
+        for (int32_t w : positionVertices[p]) {
+            for (int32_t c : byVertex[w]) {
+                _positionCorners.Place(p, c);
             }
         }
     }
-    return Edge::Invalid;
+    _positionCorners.Seal();
+}
+
+void MeshX::FindNeighbors() {
+    // The neighbour of an edge from position a to b is the first edge, in the order of b's edges,
+    // that runs from b back to a. Positions with few edges are searched; for a position with many
+    // (the hub of a fan), the first edge towards each end position is looked up in a table made
+    // once, so that no position costs the square of its edge count.
+    constexpr size_t fewEdges = 16;
+    const auto corners = static_cast<int32_t>(_edgeEnds.size());
+    std::unordered_map<uint64_t, int32_t> firstTowards;  // (hub << 32 | end position) -> edge number
+    std::vector<uint8_t>& hubListed = Scratch().hubListed;
+    hubListed.assign(positions.size(), 0);
+    auto endPosition = [&](int32_t corner) { return posIndices[_edgeEnds[corner]]; };
+    auto key = [](int32_t from, int32_t to) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(to);
+    };
+    auto findNeighbor = [&](int32_t a, int32_t b) {
+        std::span<const int32_t> candidates = _positionCorners[b];
+        if (candidates.size() <= fewEdges) {
+            for (int32_t f : candidates) {
+                if (endPosition(f) == a) {
+                    return f;
+                }
+            }
+            return -1;
+        }
+        if (!hubListed[b]) {
+            hubListed[b] = 1;
+            for (int32_t f : candidates) {
+                firstTowards.try_emplace(key(b, endPosition(f)), f);
+            }
+        }
+        auto found = firstTowards.find(key(b, a));
+        return found == firstTowards.end() ? -1 : found->second;
+    };
+
+    // pair every edge with the first opposite edge found, both ways
+    _neighborCorners.assign(corners, -1);
+    int32_t c = 0;
+    for (const Submesh& submesh : submeshes) {
+        for (int32_t start : submesh.faces.AllIndices()) {
+            if (_neighborCorners[c] < 0) {
+                int32_t n = findNeighbor(posIndices[start], endPosition(c));
+                if (n >= 0) {
+                    _neighborCorners[c] = n;
+                    _neighborCorners[n] = c;
+                }
+            }
+            ++c;
+        }
+    }
+}
+
+Edge MeshX::EdgeOfCorner(int32_t corner) const {
+    if (corner < 0) {
+        return Edge::Invalid;
+    }
+    const int32_t g = _cornerFace[corner];
+    const auto s =
+        static_cast<int32_t>(std::upper_bound(_faceBase.begin(), _faceBase.end(), g) - _faceBase.begin()) - 1;
+    const int32_t f = g - _faceBase[s];
+    return Edge{Face{s, f}, corner - _cornerBase[s] - submeshes[s].faces.Start(f)};
 }
 
 EdgeType MeshX::GetEdgeType(Edge e) const {
-    Edge n = GetNeighbor(e);
-    if (!n.IsValid()) {
+    const int32_t c = CornerOf(e);
+    const int32_t n = _neighborCorners[c];
+    if (n < 0) {
         return EdgeType::boundary;
     }
-    auto [e0, e1] = GetEdgeVertexIndices(e);
-    auto [m0, m1] = GetEdgeVertexIndices(n);
+    const Edge ne = EdgeOfCorner(n);
+    const int32_t e0 = GetFaceVertexIndices(e.face)[e.index], e1 = _edgeEnds[c];
+    const int32_t m0 = GetFaceVertexIndices(ne.face)[ne.index], m1 = _edgeEnds[n];
     if (e0 > m0) {
         return EdgeType::back;
     }

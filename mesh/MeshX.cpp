@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "mesh/TraceLog.h"
 #include "mesh/VertexContentMethods.h"
-#include "platform/log/DebugLog.h"
 
 namespace Kelda {
 
@@ -148,20 +148,20 @@ std::vector<Vertex> MeshX::GetVertices(std::span<const int32_t> indices) const {
 
 void MeshX::Trace() const {
     char line[160];
-    DebugLog::Log("Positions:");
+    TraceLog::Write("Positions:");
     for (size_t i = 0; i < positions.size(); ++i) {
         const glm::vec3& p = positions[i];
         std::snprintf(line, sizeof line, "  %3zu: (%.4f, %.4f, %.4f)", i, p.x, p.y, p.z);
-        DebugLog::Log(line);
+        TraceLog::Write(line);
     }
-    DebugLog::Log("Vertices:");
+    TraceLog::Write("Vertices:");
     for (size_t v = 0; v < posIndices.size(); ++v) {
         std::snprintf(line, sizeof line, "  %3zu: pos %d", v, posIndices[v]);
-        DebugLog::Log(line);
+        TraceLog::Write(line);
     }
-    DebugLog::Log("Faces:");
+    TraceLog::Write("Faces:");
     for (size_t s = 0; s < submeshes.size(); ++s) {
-        DebugLog::Log(" Submesh: " + std::to_string(s));
+        TraceLog::Write(" Submesh: " + std::to_string(s));
         const FaceList& faces = submeshes[s].faces;
         for (int32_t j = 0; j < faces.Count(); ++j) {
             std::snprintf(line, sizeof line, "  %3d:", j);
@@ -170,7 +170,7 @@ void MeshX::Trace() const {
                 text += ' ';
                 text += std::to_string(index);
             }
-            DebugLog::Log(std::move(text));
+            TraceLog::Write(std::move(text));
         }
     }
 }

@@ -163,7 +163,7 @@ public:
     // Builds vertexEdges, positionVertices and the neighbour of every edge from scratch.
     void InitHelpers();
     // The opposite edge of `e` as found by InitHelpers, or Edge::Invalid.
-    Edge GetNeighbor(Edge e) const { return _neighbors[CornerOf(e)]; }
+    Edge GetNeighbor(Edge e) const { return EdgeOfCorner(_neighborCorners[CornerOf(e)]); }
     // How `e` meets its neighbour; may also be 3 (seam0 + seam1). Needs InitHelpers.
     EdgeType GetEdgeType(Edge e) const;
 
@@ -171,11 +171,25 @@ public:
     int32_t CornerOf(Edge e) const {
         return _cornerBase[e.face.submesh] + submeshes[e.face.submesh].faces.Start(e.face.index) + e.index;
     }
+    // The edge numbered `corner` (see CornerOf), or Edge::Invalid for -1. Needs InitHelpers.
+    Edge EdgeOfCorner(int32_t corner) const;
+    // The number of face `f` among all faces in IterAllFaces order. Needs InitHelpers.
+    int32_t FaceNumberOf(Face f) const { return _faceBase[f.submesh] + f.index; }
 
     // The end vertex of edge number `corner` (see CornerOf). Needs InitHelpers.
     int32_t EdgeEndOf(int32_t corner) const { return _edgeEnds[corner]; }
-    // The neighbour of edge number `corner` (see CornerOf), or Edge::Invalid. Needs InitHelpers.
-    Edge NeighborOf(int32_t corner) const { return _neighbors[corner]; }
+    // The number of the neighbour of edge number `corner`, or -1. Needs InitHelpers.
+    int32_t NeighborCornerOf(int32_t corner) const { return _neighborCorners[corner]; }
+    // The face number (see FaceNumberOf) of the face edge number `corner` belongs to. Needs InitHelpers.
+    int32_t FaceOfCorner(int32_t corner) const { return _cornerFace[corner]; }
+    // Per edge in IterAllEdges order: its end vertex, its neighbour's number (or -1) and its face's
+    // number. Needs InitHelpers.
+    std::span<const int32_t> EdgeEnds() const { return _edgeEnds; }
+    std::span<const int32_t> NeighborCorners() const { return _neighborCorners; }
+    std::span<const int32_t> CornerFaces() const { return _cornerFace; }
+    // The numbers of the edges starting at position `p`, in the order of positionVertices and
+    // vertexEdges. Needs InitHelpers.
+    std::span<const int32_t> PositionCorners(int32_t p) const { return _positionCorners[p]; }
 
     // The triangle fans of `faces`, in order, as one list of three vertex indices per triangle.
     static std::vector<int32_t> FacesToTriangles(const FaceList& faces);
@@ -210,16 +224,19 @@ private:
     static const std::vector<QuadVariant>& QuadVariants();
     static std::vector<QuadVariant> GetQuadVariants();
 
-    void SetNeighbor(Edge e, Edge n) { _neighbors[CornerOf(e)] = n; }
-    Edge FindNeighbor(Edge e) const;
     void BuildVertexEdges();
     void BuildPositionVertices();
+    void BuildPositionCorners();
+    void FindNeighbors();
 
     bool _helpersInited = false;
     bool _hasVertexList = false;
-    std::vector<int32_t> _cornerBase;  // per submesh, the number of corners of all submeshes before it
-    std::vector<int32_t> _edgeEnds;    // per edge in IterAllEdges order, its end vertex
-    std::vector<Edge> _neighbors;      // per edge in IterAllEdges order, its neighbour or Invalid
+    std::vector<int32_t> _cornerBase;       // per submesh, the number of corners of all submeshes before it
+    std::vector<int32_t> _faceBase;         // per submesh, the number of faces of all submeshes before it
+    std::vector<int32_t> _edgeEnds;         // per edge in IterAllEdges order, its end vertex
+    std::vector<int32_t> _neighborCorners;  // per edge in IterAllEdges order, its neighbour's number or -1
+    std::vector<int32_t> _cornerFace;       // per edge in IterAllEdges order, its face's number
+    JaggedArray<int32_t> _positionCorners;  // per position, the numbers of the edges starting there
 };
 
 }  // namespace Kelda

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "mesh/ObjError.h"
 
@@ -16,6 +17,24 @@ namespace Kelda {
 namespace {
 
 constexpr int32_t maxCount = std::numeric_limits<int32_t>::max();
+// The number of vertices a position keeps in its chain before they move to a hash table.
+constexpr int32_t crowded = 16;
+
+// A corner's position, texture and normal index (-1 for none).
+struct Triple {
+    int32_t position, texture, normal;
+    friend bool operator==(const Triple&, const Triple&) = default;
+};
+
+struct TripleHash {
+    size_t operator()(const Triple& t) const {
+        uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(t.position)) << 32 |
+                      static_cast<uint32_t>(t.texture)) *
+                     0x9E3779B97F4A7C15ull;
+        h ^= (h >> 29) + static_cast<uint32_t>(t.normal) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<size_t>(h ^ (h >> 32));
+    }
+};
 
 // The statements of the format that carry nothing a MeshX holds.
 bool IsIgnored(std::string_view keyword) {
@@ -220,11 +239,21 @@ private:
         _faces.back().Add(_corners);
     }
 
-    // The vertex of the corner triple, made when the triple is new.
+    // The vertex of the corner triple, made when the triple is new. A position's vertices are
+    // searched along its chain while they are few; a position that gathers many (the hub of a fan
+    // with a texture seam on every face) has them in a hash table, so that no lookup costs more
+    // than a few steps.
     int32_t VertexOf(int32_t p, int32_t t, int32_t n) {
-        for (int32_t v = _firstVertexAt[p]; v >= 0; v = _nextAtPosition[v]) {
+        int32_t steps = 0;
+        for (int32_t v = _firstVertexAt[p]; v >= 0 && steps < crowded; v = _nextAtPosition[v], ++steps) {
             if (_vertexTexture[v] == t && _vertexNormal[v] == n) {
                 return v;
+            }
+        }
+        const Triple triple{p, t, n};
+        if (steps == crowded) {
+            if (auto found = _crowdedVertices.find(triple); found != _crowdedVertices.end()) {
+                return found->second;
             }
         }
         Count(_vertexPosition.size(), "vertices");
@@ -236,6 +265,14 @@ private:
         _firstVertexAt[p] = v;
         _anyTexture |= t >= 0;
         _anyNormal |= n >= 0;
+        if (steps == crowded) {
+            _crowdedVertices.emplace(triple, v);
+        } else if (steps == crowded - 1) {
+            // the position just became crowded: its whole chain goes into the table
+            for (int32_t w = v; w >= 0; w = _nextAtPosition[w]) {
+                _crowdedVertices.emplace(Triple{p, _vertexTexture[w], _vertexNormal[w]}, w);
+            }
+        }
         return v;
     }
 
@@ -279,6 +316,7 @@ private:
     std::vector<glm::vec3> _normals;
     std::vector<int32_t> _firstVertexAt;  // per position, its newest vertex, each linking to the one before
     std::vector<int32_t> _nextAtPosition;
+    std::unordered_map<Triple, int32_t, TripleHash> _crowdedVertices;  // the vertices of crowded positions
     std::vector<int32_t> _vertexPosition;
     std::vector<int32_t> _vertexTexture;  // -1 for none
     std::vector<int32_t> _vertexNormal;   // -1 for none

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <memory>
 
 #include "mesh/ObjError.h"
 #include "mesh/VertexContentMethods.h"
@@ -21,14 +20,19 @@ void Append(std::string& out, int64_t value) {
     out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
 }
 
-}  // namespace
-
-std::string ObjWriter::Format(const ObjFile& file) {
+// The OBJ text of `file`, handed to `flush` in pieces of about a megabyte (the last one at the end)
+// so that a large mesh never needs its whole text in memory.
+template <typename Flush>
+void FormatInPieces(const ObjFile& file, std::string& out, Flush flush) {
+    constexpr size_t piece = 1 << 20;
     const MeshX& mesh = file.mesh;
     const bool hasUV = VertexContentMethods::HasUV0(mesh.content);
     const bool hasNormal = VertexContentMethods::HasNormal(mesh.content);
-    std::string out;
-    out.reserve(mesh.positions.size() * 40 + mesh.posIndices.size() * 60);
+    auto maybeFlush = [&] {
+        if (out.size() >= piece) {
+            flush(out);
+        }
+    };
     out += "# ";
     out += mesh.name;
     out += '\n';
@@ -44,6 +48,7 @@ std::string ObjWriter::Format(const ObjFile& file) {
         out += ' ';
         Append(out, p.z);
         out += '\n';
+        maybeFlush();
     }
     if (hasUV) {
         for (const glm::vec2& t : mesh.uvs0) {
@@ -52,6 +57,7 @@ std::string ObjWriter::Format(const ObjFile& file) {
             out += ' ';
             Append(out, t.y);
             out += '\n';
+            maybeFlush();
         }
     }
     if (hasNormal) {
@@ -63,6 +69,7 @@ std::string ObjWriter::Format(const ObjFile& file) {
             out += ' ';
             Append(out, n.z);
             out += '\n';
+            maybeFlush();
         }
     }
     for (size_t s = 0; s < mesh.submeshes.size(); ++s) {
@@ -91,16 +98,46 @@ std::string ObjWriter::Format(const ObjFile& file) {
                 }
             }
             out += '\n';
+            maybeFlush();
         }
     }
+    flush(out);
+}
+
+}  // namespace
+
+std::string ObjWriter::Format(const ObjFile& file) {
+    std::string out;
+    out.reserve(file.mesh.positions.size() * 40 + file.mesh.posIndices.size() * 60);
+    FormatInPieces(file, out, [](std::string&) {});
     return out;
 }
 
 void ObjWriter::WriteFile(const ObjFile& file, const std::string& path) {
-    std::string text = Format(file);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!out || std::fwrite(text.data(), 1, text.size(), out.get()) != text.size() ||
-        std::fclose(out.release()) != 0) {
+    // The text goes to a file beside the target that replaces it only once complete: a failure
+    // halfway (a full disk, no memory) leaves no half-written mesh and keeps any older file whole.
+    const std::string partial = path + ".partial";
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    if (out == nullptr) {
+        throw ObjError(path, 0, "cannot be written");
+    }
+    bool complete = false;
+    try {
+        bool written = true;
+        std::string buffer;
+        FormatInPieces(file, buffer, [&](std::string& text) {
+            written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+            text.clear();
+        });
+        complete = written;
+    } catch (...) {
+        std::fclose(out);
+        std::remove(partial.c_str());
+        throw;
+    }
+    complete = std::fclose(out) == 0 && complete && std::rename(partial.c_str(), path.c_str()) == 0;
+    if (!complete) {
+        std::remove(partial.c_str());
         throw ObjError(path, 0, "cannot be written");
     }
 }

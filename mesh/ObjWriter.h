@@ -13,7 +13,8 @@ class ObjWriter {
 public:
     // The OBJ text of `file`.
     static std::string Format(const ObjFile& file);
-    // Writes `file` to `path`; throws ObjError (line 0) when the file cannot be written.
+    // Writes `file` to `path`, which is replaced only once the whole text is written; throws ObjError
+    // (line 0) when the file cannot be written, leaving `path` as it was.
     static void WriteFile(const ObjFile& file, const std::string& path);
 };
 

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "core/GamePlayManager.h"
-#include "core/MatchTrace.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "progression/PlayerPreferences.h"
+#include "services/MatchContext.h"
+#include "services/MatchRules.h"
+#include "services/MatchTrace.h"
 
 void LevelManager::OnCreate() {
-    RootManager::levelManager = this;
-    InitWithLevel(PlayerPreferences::Instance().GetLevel());
+    MatchContext::Of(engine()).registry.levelManager = this;
+    InitWithLevel(PlayerPreferences::Of(engine()).GetLevel());
 }
 
 int LevelManager::GetRealLevelToPlay(int level) {
@@ -28,7 +29,7 @@ void LevelManager::ResetLevel(int level) {
 }
 
 void LevelManager::GainCoins(int count) {
-    PlayerPreferences::Instance().GainCoins(count);
+    PlayerPreferences::Of(engine()).GainCoins(count);
 }
 
 void LevelManager::OnLevelStart() {
@@ -36,14 +37,14 @@ void LevelManager::OnLevelStart() {
 }
 
 void LevelManager::OnLevelSuccess() {
-    PlayerPreferences::Instance().IncreaseLevel();
-    PlayerPreferences::Instance().IncreaseWinCount();
+    PlayerPreferences::Of(engine()).IncreaseLevel();
+    PlayerPreferences::Of(engine()).IncreaseWinCount();
     engine().analytics->LevelFinished(true, 1.0f, std::to_string(_currentLevel));
     StartRoutine(PrepareNewLevel());
 }
 
 void LevelManager::OnLevelFail() {
-    PlayerPreferences::Instance().IncreaseLoseCount();
+    PlayerPreferences::Of(engine()).IncreaseLoseCount();
     engine().analytics->LevelFinished(false, 0.0f, std::to_string(_currentLevel));
     StartRoutine(PrepareNewLevel());
 }
@@ -54,5 +55,5 @@ void LevelManager::OnLevelEnd() {
 
 Routine LevelManager::PrepareNewLevel() {
     co_await WaitRealSeconds{0.2f};
-    ResetLevel(PlayerPreferences::Instance().GetLevel());
+    ResetLevel(PlayerPreferences::Of(engine()).GetLevel());
 }

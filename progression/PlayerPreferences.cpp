@@ -1,43 +1,44 @@
 #include "progression/PlayerPreferences.h"
 
-#include <limits>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "services/MatchContext.h"
 
 namespace {
-// Stored numbers come from a file the player can edit; a sum that would leave the integer range stops at
-// its end instead of wrapping round to a negative count.
-int SaturatingAdd(int a, int b) {
-    long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
+// The game's store and instance, in that order, so the instance goes first.
+struct PreferencesSlot {
+    std::unique_ptr<PrefsStore> store;
+    std::unique_ptr<PlayerPreferences> instance;
+};
 }  // namespace
 
-PlayerPreferences& PlayerPreferences::Instance() {
-    if (!_instance) {
-        if (!_store)
-            _store = std::make_unique<MemoryPrefsStore>();
-        _instance.reset(new PlayerPreferences(*_store));
+PlayerPreferences& PlayerPreferences::Of(MatchContext& context) {
+    auto& slot = context.Part<PreferencesSlot>();
+    if (!slot.instance) {
+        if (!slot.store)
+            slot.store = std::make_unique<MemoryPrefsStore>();
+        slot.instance.reset(new PlayerPreferences(*slot.store));
     }
-    return *_instance;
+    return *slot.instance;
 }
 
-void PlayerPreferences::UseStore(std::unique_ptr<PrefsStore> store) {
-    if (_instance)
+PlayerPreferences& PlayerPreferences::Of(Engine& engine) {
+    return Of(MatchContext::Of(engine));
+}
+
+void PlayerPreferences::UseStore(MatchContext& context, std::unique_ptr<PrefsStore> store) {
+    auto& slot = context.Part<PreferencesSlot>();
+    if (slot.instance)
         throw std::logic_error("PlayerPreferences::UseStore: the preferences are already in use");
     if (!store)
         throw std::invalid_argument("PlayerPreferences::UseStore: no store given");
-    _store = std::move(store);
+    slot.store = std::move(store);
 }
 
-void PlayerPreferences::ResetForTests() {
-    _instance.reset();
-    _store.reset();
+void PlayerPreferences::UseStore(Engine& engine, std::unique_ptr<PrefsStore> store) {
+    UseStore(MatchContext::Of(engine), std::move(store));
 }
 
 PlayerPreferences::PlayerPreferences(PrefsStore& store) : _prefs(store) {
@@ -46,8 +47,7 @@ PlayerPreferences::PlayerPreferences(PrefsStore& store) : _prefs(store) {
 }
 
 void PlayerPreferences::IncreaseLaunchCount() {
-    _launchCount = SaturatingAdd(_prefs.GetInt(LAUNCH_COUNT, 0), 1);
-    _prefs.SetInt(LAUNCH_COUNT, _launchCount);
+    _launchCount = _prefs.AddInt(LAUNCH_COUNT, 1);
 }
 
 int PlayerPreferences::GetCoins() const {
@@ -60,17 +60,19 @@ void PlayerPreferences::UpdateCoins(int count) {
 }
 
 void PlayerPreferences::GainCoins(int count) {
-    UpdateCoins(SaturatingAdd(_coins, count));
+    // Added to the stored total, not to this run's copy of it: another run on the same data folder may
+    // have credited coins since.
+    _coins = _prefs.AddInt(COIN, count);
 }
 
 int PlayerPreferences::GetLevel() const {
     // Levels start at 1; a smaller stored number (an edited file) would map onto no level template.
     int level = _prefs.GetInt(LEVEL, 1);
-    return level < 1 ? 1 : level;
+    return std::clamp(level, 1, maxLevel);
 }
 
 void PlayerPreferences::IncreaseLevel() {
-    _prefs.SetInt(LEVEL, SaturatingAdd(GetLevel(), 1));
+    _prefs.SetInt(LEVEL, std::min(GetLevel() + 1, maxLevel));
 }
 
 int PlayerPreferences::GetWinCount() const {
@@ -78,7 +80,7 @@ int PlayerPreferences::GetWinCount() const {
 }
 
 void PlayerPreferences::IncreaseWinCount() {
-    _prefs.SetInt(WIN_COUNT, SaturatingAdd(GetWinCount(), 1));
+    _prefs.AddInt(WIN_COUNT, 1);
 }
 
 int PlayerPreferences::GetLoseCount() const {
@@ -86,7 +88,7 @@ int PlayerPreferences::GetLoseCount() const {
 }
 
 void PlayerPreferences::IncreaseLoseCount() {
-    _prefs.SetInt(LOSE_COUNT, SaturatingAdd(GetLoseCount(), 1));
+    _prefs.AddInt(LOSE_COUNT, 1);
 }
 
 void PlayerPreferences::UpdateActiveSkin(int index) {

@@ -5,22 +5,29 @@
 
 #include "platform/prefs/PrefsStore.h"
 
+class Engine;
+class MatchContext;
+
 // The player's stored progress: the level reached, the coin total, the win, lose and launch counters, and
 // a few entries kept for a player name and skins. It is the only code that touches persistent storage,
-// and one instance serves the whole run, created on its first request; creating it counts one launch.
+// and one instance serves a game (kept in its match context), created on its first request; creating it
+// counts one launch.
 //
 // Choosing the store: the app (or a test) hands over the store with UseStore before anything asks for the
 // instance. When nobody has chosen, the first request uses a store in memory, so tests that never think
 // about storage leave no files behind; a run that must keep progress chooses the file store at start-up.
-// Tests that need a fresh run call ResetForTests, which forgets the instance and the store.
 class PlayerPreferences {
 public:
-    // The single instance, created on the first request over the chosen store.
-    static PlayerPreferences& Instance();
-    // Chooses the store behind the instance; throws std::logic_error once the instance exists.
-    static void UseStore(std::unique_ptr<PrefsStore> store);
-    // Forgets the instance and its store, as if the run had just begun (tests only).
-    static void ResetForTests();
+    // The highest level there is: well below the integer limit, so that level arithmetic (the next level,
+    // the strip of levels around it) never overflows, and far beyond any player's reach.
+    static constexpr int maxLevel = 1000000000;
+
+    // The game's instance, created on the first request over the chosen store.
+    static PlayerPreferences& Of(MatchContext& context);
+    static PlayerPreferences& Of(Engine& engine);
+    // Chooses the store behind the game's instance; throws std::logic_error once the instance exists.
+    static void UseStore(MatchContext& context, std::unique_ptr<PrefsStore> store);
+    static void UseStore(Engine& engine, std::unique_ptr<PrefsStore> store);
 
     // The coin total, equal to the stored one.
     int coins() const { return _coins; }
@@ -35,7 +42,7 @@ public:
     void UpdateCoins(int count);
     // Adds `count` to the coin total.
     void GainCoins(int count);
-    // The stored level, 1 when there is none.
+    // The stored level, 1 when there is none, kept within 1 to maxLevel.
     int GetLevel() const;
     // Stores the next level.
     void IncreaseLevel();
@@ -69,9 +76,6 @@ private:
 
     explicit PlayerPreferences(PrefsStore& store);
     void IncreaseLaunchCount();
-
-    static inline std::unique_ptr<PrefsStore> _store;
-    static inline std::unique_ptr<PlayerPreferences> _instance;
 
     PrefsStore& _prefs;
     int _coins = 0;

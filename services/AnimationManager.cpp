@@ -1,7 +1,8 @@
 #include "services/AnimationManager.h"
+#include "services/MatchContext.h"
 
 void AnimationManager::OnCreate() {
-    RootManager::animManager = this;
+    MatchContext::Of(engine()).registry.animManager = this;
 }
 
 void AnimationManager::OnFirstFrame() {

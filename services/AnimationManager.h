@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "core/DuoBehavior.h"
+#include "services/DuoBehavior.h"
 
 // The game's one timer service: runs an action once after a delay of scaled game time. A call with a
 // tag can be cancelled with StopCall; the table keeps only the latest call under each tag.

@@ -1,11 +1,13 @@
 #include "services/AudioManager.h"
 
-#include "core/MatchTrace.h"
+#include "platform/engine/Engine.h"
+
+#include "services/MatchTrace.h"
 
 #include "platform/assets/Fields.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/util/Random.h"
+#include "services/MatchContext.h"
 
 void AudioManager::SfxClipsClass::Describe(FieldTable<SfxClipsClass>& t) {
     t.Field("clipName", &SfxClipsClass::clipName)
@@ -22,7 +24,7 @@ void AudioManager::Describe(FieldTable<AudioManager>& t) {
 }
 
 void AudioManager::OnCreate() {
-    RootManager::audioManager = this;
+    MatchContext::Of(engine()).registry.audioManager = this;
     SetupSources();
 }
 
@@ -52,15 +54,15 @@ void AudioManager::PlaySfx(const std::string& clipName, float pitch) {
     auto found = SfxSources.find(clipName);
     if (found == SfxSources.end())
         return;
-    if (MatchTrace::on())
-        MatchTrace::Write("sfx", {{"name", clipName}, {"pitch", static_cast<double>(pitch)}});
+    if (trace().on())
+        trace().Write("sfx", {{"name", clipName}, {"pitch", static_cast<double>(pitch)}});
     SfxClipsClass& record = *found->second;
     SoundSource* source = record.mySource.get();
     if (!source)
         return;
 
     if (record.randomizePitch) {
-        pitch = Random::Shared().Range(1.0f - record.randomizeRange, 1.0f + record.randomizeRange);
+        pitch = engine().random.Range(1.0f - record.randomizeRange, 1.0f + record.randomizeRange);
     } else if (!record.usingPitch) {
         // plain effect: the shared source keeps full volume and normal pitch, the record's loudness goes
         // into the one-shot

@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/DuoBehavior.h"
 #include "platform/audio/SoundSource.h"
+#include "services/DuoBehavior.h"
 
 struct SoundClip;
 template <class T>

@@ -9,12 +9,7 @@
 #include "platform/assets/TextAsset.h"
 #include "platform/util/Random.h"
 
-NameGenerator& NameGenerator::Instance(AssetStore& assets) {
-    static NameGenerator instance(assets);
-    return instance;
-}
-
-NameGenerator::NameGenerator(AssetStore& assets) {
+NameGenerator::NameGenerator(AssetStore& assets, Random& random) : _random(random) {
     auto list = assets.Load<TextAsset>("Util/EnemyNames");
     // Without its list the generator could never finish a draw; say so at once instead.
     if (!list)
@@ -37,7 +32,7 @@ std::vector<std::string> NameGenerator::GetRandomEnemyNames(int count) {
     for (auto& slot : result) {
         std::string name;
         do {
-            name = names[static_cast<std::size_t>(Random::Shared().Range(0, static_cast<int>(names.size())))];
+            name = names[static_cast<std::size_t>(_random.Range(0, static_cast<int>(names.size())))];
         } while (used.contains(name));
         used.insert(name);
         slot = name;
@@ -51,7 +46,7 @@ std::vector<std::string> NameGenerator::GetRandomEnemyNames(int count) {
 }
 
 std::string NameGenerator::FormatEnemyName(const std::string& name) {
-    int v = Random::Shared().Range(0, 10);
+    int v = _random.Range(0, 10);
     std::string out = name;
     auto upper = [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); };
     auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };

@@ -4,12 +4,13 @@
 #include <vector>
 
 class AssetStore;
+class Random;
 
 // Draws distinct display names for bots from the name list "Util/EnemyNames", one name a line.
 class NameGenerator {
 public:
-    // The one instance, reading the list from `assets` the first time it is asked for.
-    static NameGenerator& Instance(AssetStore& assets);
+    // Reads the list from `assets`; the draws come from `random`.
+    NameGenerator(AssetStore& assets, Random& random);
 
     // `count` distinct names of the list, each in a random letter-case style with its spaces removed.
     // `count` must not exceed the number of distinct lines.
@@ -18,8 +19,8 @@ public:
     const std::vector<std::string>& allNames() const { return names; }
 
 private:
-    explicit NameGenerator(AssetStore& assets);
     std::string FormatEnemyName(const std::string& name);
 
+    Random& _random;
     std::vector<std::string> names;
 };

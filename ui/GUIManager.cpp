@@ -1,70 +1,27 @@
 #include "ui/GUIManager.h"
 
 #include <stdexcept>
+#include <utility>
 
-#include "core/MatchTrace.h"
-#include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Sprite.h"
 #include "platform/tween/ColorTweens.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Text.h"
 #include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
-#include "services/ResourceLoader.h"
-
-namespace {
-std::shared_ptr<Sprite> RequireSprite(AssetStore& assets, const std::string& path) {
-    auto sprite = assets.Load<Sprite>(path);
-    if (!sprite)
-        throw FileNotFoundError(path + ".png: sprite missing from the assets");
-    return sprite;
-}
-}  // namespace
-
-SceneObject* GUIManager::ChildOf(SceneObject* parent, const std::string& name) {
-    if (!parent)
-        return nullptr;
-    Transform* child = parent->transform.Child(name);
-    return child ? &child->object() : nullptr;
-}
-
-Text* GUIManager::TextOf(SceneObject* parent, const std::string& name) const {
-    SceneObject* child = ChildOf(parent, name);
-    return child ? child->FindInDescendants<Text>() : nullptr;
-}
-
-Image* GUIManager::ImageOf(SceneObject* parent, const std::string& name) const {
-    SceneObject* child = ChildOf(parent, name);
-    return child ? child->Get<Image>() : nullptr;
-}
-
-TweenHandle GUIManager::FadeText(Text* text, float alpha, float duration) {
-    return text ? TweenAlpha(engine().tweens, *text, alpha, duration) : TweenHandle();
-}
-
-TweenHandle GUIManager::FadeImage(Image* image, float alpha, float duration) {
-    return image ? TweenAlpha(engine().tweens, *image, alpha, duration) : TweenHandle();
-}
+#include "services/MatchContext.h"
+#include "services/MatchTrace.h"
+#include "ui/CanvasLookup.h"
 
 void GUIManager::SetGuiActiveState(UIState state) {
     if (guiActiveState == state)
         return;
     guiActiveState = state;
-    if (MatchTrace::on())
-        MatchTrace::Write("ui_state", {{"value", std::string(ToString(state))}});
-}
-
-glm::vec3 GUIManager::ScreenPointOf(glm::vec3 world) const {
-    Camera* camera = _mainCamera ? _mainCamera->Get<Camera>() : nullptr;
-    return camera ? camera->WorldToScreenPoint(world) : glm::vec3(0.0f);
+    if (trace().on())
+        trace().Write("ui_state", {{"value", std::string(ToString(state))}});
 }
 
 void GUIManager::OnCreate() {
-    RootManager::uiManager = this;
+    MatchContext::Of(engine()).registry.uiManager = this;
     Display& display = engine().display;
     int width = display.width();
     int height = display.height();
@@ -73,49 +30,12 @@ void GUIManager::OnCreate() {
     display.SetResolution(
         480, static_cast<int>(static_cast<float>(height) / static_cast<float>(width) * 480.0f), true, 60);
 
-    SceneObject* safeArea = ChildOf(&object(), "SafeArea");
-    _mainCamera = scene().FindTagged("MainCamera");
-    AssetStore& assets = engine().assets;
-    _levelCompletedSprite = RequireSprite(assets, "Canvas/levelCompleted");
-    _levelNextSprite = RequireSprite(assets, "Canvas/levelNext");
-    _levelCurrentSprite = RequireSprite(assets, "Canvas/levelCurrent");
-    _flyingIconTemplate = ResourceLoader::LoadPrefab(assets, "Prefabs/UI/FlyingCoin");
-
-    _dimBgPanel = ChildOf(safeArea, "DIMBg");
-    _controllerUi = ChildOf(safeArea, "ControllerSection");
-    _levelsSectionUi = ChildOf(safeArea, "LevelsSection");
-    _levelSuccessSectionUi = ChildOf(&object(), "LevelSuccessSection");
-    popupText = TextOf(&object(), "PopUpText");
-    playersLeft = TextOf(&object(), "PlayersLeft");
-    _levelFailedSectionUi = ChildOf(&object(), "LevelFailedSection");
-    _levelProgressSectionUi = ChildOf(safeArea, "CurrentLevelProgress");
-    if (_levelProgressSectionUi)
-        _levelProgressBar = _levelProgressSectionUi->FindInDescendants<Slider>();
-    _collectibleUi = ChildOf(safeArea, "CollectibleSection");
-    _collectibleUiBg = ChildOf(_collectibleUi.get(), "CollectibleBG");
-    _collectibleUiText = ChildOf(_collectibleUi.get(), "CollectibleText");
-    _collectibleUiIcon = ChildOf(_collectibleUi.get(), "CollectibleIcon");
-    auto button = [](SceneObject* section, const char* name) -> Ref<Button> {
-        SceneObject* child = ChildOf(section, name);
-        return child ? child->Get<Button>() : nullptr;
-    };
-    rewardedSuccessButton = button(_levelSuccessSectionUi.get(), "ButtonRewarded");
-    normalSuccessButton = button(_levelSuccessSectionUi.get(), "ButtonNormal");
-    rewardedFailButton = button(_levelFailedSectionUi.get(), "ButtonRewarded");
-    normalFailButton = button(_levelFailedSectionUi.get(), "ButtonNormal");
-
-    Ref<GUIManager> self = this;
-    auto listen = [self](Ref<Button>& target, auto handler) {
-        if (target)
-            target->onClick.AddListener([self, handler] {
-                if (self)
-                    handler(*self);
-            });
-    };
-    listen(rewardedSuccessButton, [](GUIManager& ui) { ui.LevelSuccessButtons(ButtonType::Rewarded); });
-    listen(normalSuccessButton, [](GUIManager& ui) { ui.LevelSuccessButtons(ButtonType::Normal); });
-    listen(rewardedFailButton, [](GUIManager& ui) { ui.LevelFailButtons(ButtonType::Rewarded); });
-    listen(normalFailButton, [](GUIManager& ui) { ui.LevelFailButtons(ButtonType::Normal); });
+    SceneObject* safeArea = canvas::ChildOf(&object(), "SafeArea");
+    Ref<SceneObject> camera = scene().FindTagged("MainCamera");
+    _menu.Bind(safeArea, camera);
+    _hud.Bind(object(), safeArea, camera);
+    _dimBgPanel = canvas::ChildOf(safeArea, "DIMBg");
+    _results.Bind(object());
 }
 
 void GUIManager::OnFirstFrame() {
@@ -126,14 +46,17 @@ void GUIManager::OnFirstFrame() {
 void GUIManager::OnFrame() {
     if (engine().input.KeyPressed(Key::G))
         PopText("asd" + std::to_string(engine().clock.unscaledDeltaTime), false, "#FFFFFF");
+    // The keyboard's and the gamepad's answer to a settled result screen: its first button.
+    if (engine().input.ConfirmPressed())
+        _results.PressFirstButton(guiActiveState);
 }
 
 void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float levelCoinCollectedAmount,
                             float gainedMultiplier) {
     if (_isTransition)
         return;
-    _currentLevel = PlayerPreferences::Instance().GetLevel();
-    _currentCoinAmount = PlayerPreferences::Instance().coins();
+    _currentLevel = PlayerPreferences::Of(engine()).GetLevel();
+    _currentCoinAmount = PlayerPreferences::Of(engine()).coins();
     float delay = delayBeforeTransition ? 0.25f : 0.1f;
     Ref<GUIManager> self = this;
     switch (uiState) {
@@ -141,8 +64,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             KillLevelProgressSection();
             KillLevelSuccessSectionUi();
             KillLevelFailedSectionUi();
-            if (playersLeft)
-                TweenAlpha(engine().tweens, *playersLeft, 0.0f, 1.0f);
+            _hud.FadePlayersLeft(0.0f, 1.0f);
             animManager->CallAfter(
                 [self] {
                     if (!self)
@@ -165,8 +87,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
                     if (!self)
                         return;
                     self->InitCollectibleSection();
-                    if (self->playersLeft)
-                        TweenAlpha(self->engine().tweens, *self->playersLeft, 1.0f, 1.0f);
+                    self->_hud.FadePlayersLeft(1.0f, 1.0f);
                 },
                 delay);
             break;
@@ -192,6 +113,8 @@ void GUIManager::DoDimBg(std::function<void()> doOnComplete) {
     if (!_dimBgPanel || _dimBgPanel->activeSelf())
         return;
     _dimBgPanel->SetActive(true);
+    // The result screen comes up over a match that is over: its last words go with it.
+    HidePopText();
     auto* image = _dimBgPanel->Get<Image>();
     if (!image)
         return;
@@ -216,38 +139,114 @@ void GUIManager::KillDimBg() {
     });
 }
 
+void GUIManager::Settle(UIState state) {
+    _isTransition = false;
+    SetGuiActiveState(state);
+}
+
+bool GUIManager::Dimmed() const {
+    return _dimBgPanel && _dimBgPanel->activeSelf();
+}
+
 void GUIManager::SetPlayersLeft(int players) {
-    if (!playersLeft)
-        return;
-    if (players == -1) {
-        TweenAlpha(engine().tweens, *playersLeft, 0.0f, 0.5f);
-        return;
-    }
-    playersLeft->text = std::to_string(players) + " Players Left";
+    _hud.SetPlayersLeft(players);
 }
 
 void GUIManager::UpdateRacingPos(int playerPos) {
-    if (!_levelProgressSectionUi || !_levelProgressSectionUi->activeSelf() || gameType != GameType::Race)
-        return;
-    const char* suffix = "th";
-    if (playerPos == 1)
-        suffix = "st";
-    else if (playerPos == 2)
-        suffix = "nd";
-    else if (playerPos == 3)
-        suffix = "rd";
-    std::string text = "<size=55>" + std::to_string(playerPos) + "</size><size=9> </size>" + suffix;
-    Text* label = TextOf(_levelProgressSectionUi.get(), "RaceTypeLevelText");
-    if (!label || label->text == text)
-        return;
-    TweenRunner& tweens = engine().tweens;
-    tweens.CompleteTweensOf(label->transform());
-    tweens.Scale(label->transform(), label->transform().localScale(), 0.35f).From(glm::vec3(1.5f));
-    label->text = text;
+    _hud.UpdateRacingPos(playerPos);
 }
 
 Slider* GUIManager::LevelProgressBar() const {
-    return _levelProgressBar.get();
+    return _hud.LevelProgressBar();
+}
+
+void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier, bool,
+                                    bool centerPlayer, glm::vec3 fromPosition) {
+    _hud.AddCollectibleToUI(amountToAdd, iconSpreadFactor, animSpeedMultiplier, centerPlayer, fromPosition);
+}
+
+void GUIManager::CollectibleUpdatedAnim() {
+    _hud.CollectibleUpdatedAnim();
+}
+
+void GUIManager::InitCollectibleSection() {
+    _hud.InitCollectibleSection(_currentCoinAmount);
+}
+
+void GUIManager::ResetCoinNumerator(int amount) {
+    _hud.ResetCoinNumerator(amount);
+}
+
+void GUIManager::KillCollectibleSection() {
+    _hud.KillCollectibleSection();
+}
+
+void GUIManager::PopText(std::optional<std::string> popText, bool repeatAnim, const std::string& textColor) {
+    _hud.PopText(std::move(popText), repeatAnim, textColor);
+}
+
+void GUIManager::KillPopText() {
+    _hud.KillPopText();
+}
+
+void GUIManager::HidePopText() {
+    _hud.HidePopText();
+}
+
+void GUIManager::AddFloatingText(float amountToAdd, float textAnimDuration, glm::vec3 textStartPos) {
+    _hud.AddFloatingText(amountToAdd, textAnimDuration, textStartPos);
+}
+
+void GUIManager::FloatingTextComplete() {
+    _hud.FloatingTextComplete();
+}
+
+void GUIManager::InitLevelProgressSection() {
+    _hud.InitLevelProgressSection(_currentLevel);
+}
+
+void GUIManager::KillLevelProgressSection() {
+    _hud.KillLevelProgressSection();
+}
+
+void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier) {
+    _results.InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
+}
+
+void GUIManager::InitLevelFailedSectionUi() {
+    _results.InitLevelFailedSectionUi();
+}
+
+void GUIManager::KillLevelSuccessSectionUi() {
+    _results.KillLevelSuccessSectionUi();
+}
+
+void GUIManager::KillLevelFailedSectionUi() {
+    _results.KillLevelFailedSectionUi();
+}
+
+void GUIManager::LevelSuccessButtons(ButtonType buttonType) {
+    _results.LevelSuccessButtons(buttonType);
+}
+
+void GUIManager::LevelFailButtons(ButtonType buttonType) {
+    _results.LevelFailButtons(buttonType);
+}
+
+void GUIManager::InitLevelsSection() {
+    _menu.InitLevelsSection(_currentLevel);
+}
+
+void GUIManager::KillLevelsSection() {
+    _menu.KillLevelsSection();
+}
+
+void GUIManager::InitControlsSection() {
+    _menu.InitControlsSection();
+}
+
+void GUIManager::KillControlsSection() {
+    _menu.KillControlsSection();
 }
 
 void GUIManager::KillObjAnimLoop(const std::string& animName) {

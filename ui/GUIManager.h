@@ -3,26 +3,20 @@
 #include <array>
 #include <functional>
 #include <glm/glm.hpp>
-#include <memory>
 #include <optional>
 #include <string>
 
-#include "core/DuoBehavior.h"
 #include "platform/tween/TweenRunner.h"
+#include "services/MatchDisplay.h"
+#include "ui/Hud.h"
+#include "ui/MainMenuScreen.h"
+#include "ui/ResultScreens.h"
 #include "ui/UIState.h"
 
-class Text;
-class Image;
-class Slider;
-class Button;
-struct Sprite;
-class Template;
-
-// Owns everything on the interface canvas: the main menu (levels strip and controls hint), the in-game
-// display (coin counter, pop text, players-left label) and the result screens, behind one state machine.
-// Split by section: the state machine here, the display in GUIManager.Hud.cpp, the result screens in
-// GUIManager.Results.cpp and the main menu in GUIManager.Menu.cpp.
-class GUIManager : public DuoBehavior {
+// Owns everything on the interface canvas behind one state machine: it keeps the state, the transition
+// guard and the dim panel, and hands each section to a collaborator that owns its widgets: the in-game
+// display to Hud, the main menu's overlays to MainMenuScreen and the result screens to ResultScreens.
+class GUIManager : public MatchDisplay {
 public:
     UIState guiActiveState = UIState::Preload;  // the state whose entry has settled
     float _popTextDuration = 1.0f;
@@ -41,7 +35,7 @@ public:
     // Shows "N Players Left", or fades the label out for -1.
     void SetPlayersLeft(int players);
     void SetPlayer(Transform* player) {
-        _playerTransform = player ? Ref<SceneObject>(player->object()) : nullptr;
+        _hud.SetPlayer(player ? Ref<SceneObject>(player->object()) : nullptr);
     }
     void UpdateRacingPos(int playerPos);
     Slider* LevelProgressBar() const;
@@ -55,8 +49,11 @@ public:
     void ResetCoinNumerator(int amount = 0);
     void KillCollectibleSection();
     void PopText(std::optional<std::string> popText = std::nullopt, bool repeatAnim = false,
-                 const std::string& textColor = "#FFFFFF");
+                 const std::string& textColor = "#FFFFFF") override;
+    bool MainMenuSettled() const override { return guiActiveState == UIState::MainMenu; }
     void KillPopText();
+    // Takes the pop text off the screen at once, its running animation with it.
+    void HidePopText();
     void AddFloatingText(float amountToAdd, float textAnimDuration, glm::vec3 textStartPos);
     void FloatingTextComplete();
     void InitLevelProgressSection();
@@ -82,73 +79,30 @@ public:
     void GuiActiveState(bool activeState, SceneObject& guiName) { guiName.SetActive(activeState); }
     void KillObjAnimLoop(const std::string& animName);
 
-    bool buttonsArmed() const { return _buttonState; }
+    bool buttonsArmed() const { return _results.buttonsArmed(); }
     bool inTransition() const { return _isTransition; }
+    // For a section that is appearing: holds further state requests off until it settles.
+    void HoldTransition() { _isTransition = true; }
+    // For a section that has appeared: lets state requests through again and settles in state.
+    void Settle(UIState state);
+    // Whether the dim panel is up behind a result screen.
+    bool Dimmed() const;
 
     const std::array<const char*, 4> SuccessTexts = {"Great!", "Awesome!", "Perfect!", "Success!"};
     const std::array<const char*, 3> FailTexts = {"Unlucky", "Failed", "Try Again"};
 
 private:
     void SetGuiActiveState(UIState state);
-    // What both result screens' buttons do: the first accepted click ends the match, books the level and
-    // returns to the main menu.
-    void EndMatchByButton(ButtonType buttonType, const std::function<void()>& bookLevel);
-    glm::vec3 ScreenPointOf(glm::vec3 world) const;
-    static SceneObject* ChildOf(SceneObject* parent, const std::string& name);
-    Text* TextOf(SceneObject* parent, const std::string& name) const;
-    Image* ImageOf(SceneObject* parent, const std::string& name) const;
-    TweenHandle FadeText(Text* text, float alpha, float duration);
-    TweenHandle FadeImage(Image* image, float alpha, float duration);
 
     int _currentLevel = 1;
     int _currentCoinAmount = 0;
-    Ref<SceneObject> _mainCamera;
-    Ref<SceneObject> _playerTransform;
     bool _isTransition = false;
-    bool _floatingTextOnGoing = false;
-    bool _popTextOnGoing = false;
-    Ref<Text> popupText;
-    Ref<Text> playersLeft;
-    Ref<Button> rewardedSuccessButton;
-    Ref<Button> rewardedFailButton;
-    Ref<Button> normalSuccessButton;
-    Ref<Button> normalFailButton;
-    bool _buttonState = false;
-    Ref<SceneObject> _levelFailedSectionUi;
-    Ref<SceneObject> _levelSuccessSectionUi;
-    Ref<SceneObject> _levelProgressSectionUi;
-    GameType gameType = GameType::Normal;
-    Ref<Slider> _levelProgressBar;
-    Ref<SceneObject> _collectibleUi;
-    Ref<SceneObject> _collectibleUiText;
-    Ref<SceneObject> _collectibleUiBg;
-    Ref<SceneObject> _collectibleUiIcon;
-    ControllerType controllerType = ControllerType::DragFourWays;
-    Ref<SceneObject> _controllerUi;
-    TweenHandle _fingerSeq;
-    std::shared_ptr<Sprite> _levelCompletedSprite;
-    std::shared_ptr<Sprite> _levelNextSprite;
-    std::shared_ptr<Sprite> _levelCurrentSprite;
-    Ref<SceneObject> _levelsSectionUi;
     Ref<SceneObject> _dimBgPanel;
-    std::shared_ptr<Template> _flyingIconTemplate;  // a copy of the counter's icon, for the flying coins
-    RoutineHandle _killPopTextCall;
-    RoutineHandle _floatingTextCompleteCall;
+    Hud _hud{*this};
+    MainMenuScreen _menu{*this};
+    ResultScreens _results{*this};
 
-    static constexpr int LevelCount = 5;
     static constexpr float UiNotSpecificAnimDuration = 0.5f;
-    static constexpr float NonRewardedButtonDelay = 1.5f;
-    static constexpr float RewardedCoinMultiplier = 4.0f;
-    static constexpr float AddCollectibleAnimDuration = 1.5f;
-    static constexpr float DefaultCollectibleSpreadFactor = -200.0f;
-    static constexpr int MaxIconAmount = 1;
-    static constexpr const char* ControllerUiTitle = "DRAG TO MOVE";
-    static constexpr float ControlSectionFadeInDuration = 0.5f;
-    static constexpr float ControllerUiFingerSpeed = 1.0f;
-    static constexpr float LevelsAnimDuration = 0.25f;
-    static constexpr bool BossLevelActive = true;
-    static constexpr bool KeysLevelsActive = true;
-    static constexpr int KeyLevelsDivider = 2;
     static constexpr float DimDuration = 0.25f;
     static constexpr float DimAmount = 0.5f;
 };

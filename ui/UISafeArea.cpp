@@ -5,8 +5,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
+#include "services/MatchContext.h"
+
+SafeAreaWatch& UISafeArea::Watch(Engine& engine) {
+    return MatchContext::Of(engine).Part<SafeAreaWatch>();
+}
 
 void UISafeArea::OnCreate() {
+    _watch = &Watch(engine());
+    auto& helpers = _watch->helpers;
     if (std::find(helpers.begin(), helpers.end(), this) == helpers.end())
         helpers.push_back(this);
     canvas = object().Get<Canvas>();
@@ -14,11 +21,12 @@ void UISafeArea::OnCreate() {
     Transform* child = transform().Child("SafeArea");
     safeAreaTransform = child ? child->object().Get<UiRect>() : nullptr;
     const Display& display = engine().display;
-    if (!screenChangeVarsInitialized) {
-        lastOrientation = display.orientation();
-        lastResolution = {static_cast<float>(display.width()), static_cast<float>(display.height())};
-        lastSafeArea = display.safeArea();
-        screenChangeVarsInitialized = true;
+    SafeAreaWatch& watch = *_watch;
+    if (!watch.screenChangeVarsInitialized) {
+        watch.lastOrientation = display.orientation();
+        watch.lastResolution = {static_cast<float>(display.width()), static_cast<float>(display.height())};
+        watch.lastSafeArea = display.safeArea();
+        watch.screenChangeVarsInitialized = true;
     }
     ApplySafeArea();
 }
@@ -36,44 +44,48 @@ void UISafeArea::ApplySafeArea() {
 }
 
 void UISafeArea::OnFrame() {
-    if (helpers.empty() || helpers.front() != this)
+    if (!_watch || _watch->helpers.empty() || _watch->helpers.front() != this)
         return;
     const Display& display = engine().display;
-    if (display.isMobilePlatform() && display.orientation() != lastOrientation)
+    const SafeAreaWatch& watch = *_watch;
+    if (display.isMobilePlatform() && display.orientation() != watch.lastOrientation)
         OrientationChanged(display);
-    if (display.safeArea() != lastSafeArea)
+    if (display.safeArea() != watch.lastSafeArea)
         SafeAreaChanged(display);
-    if (static_cast<float>(display.width()) != lastResolution.x ||
-        static_cast<float>(display.height()) != lastResolution.y)
+    if (static_cast<float>(display.width()) != watch.lastResolution.x ||
+        static_cast<float>(display.height()) != watch.lastResolution.y)
         ResolutionChanged(display);
 }
 
 UISafeArea::~UISafeArea() {
-    std::erase(helpers, this);
+    if (_watch)
+        std::erase(_watch->helpers, this);
 }
 
 void UISafeArea::OnDestroyed() {
-    std::erase(helpers, this);
+    if (_watch)
+        std::erase(_watch->helpers, this);
 }
 
 void UISafeArea::Raise() {
-    for (auto& listener : OnResolutionOrOrientationChanged)
+    for (auto& listener : _watch->OnResolutionOrOrientationChanged)
         listener();
 }
 
 void UISafeArea::OrientationChanged(const Display& display) {
-    lastOrientation = display.orientation();
-    lastResolution = {static_cast<float>(display.width()), static_cast<float>(display.height())};
+    _watch->lastOrientation = display.orientation();
+    _watch->lastResolution = {static_cast<float>(display.width()), static_cast<float>(display.height())};
     Raise();
 }
 
 void UISafeArea::SafeAreaChanged(const Display& display) {
-    lastSafeArea = display.safeArea();
+    _watch->lastSafeArea = display.safeArea();
+    auto& helpers = _watch->helpers;
     for (std::size_t i = 0; i < helpers.size(); ++i)
         helpers[i]->ApplySafeArea();
 }
 
 void UISafeArea::ResolutionChanged(const Display& display) {
-    lastResolution = {static_cast<float>(display.width()), static_cast<float>(display.height())};
+    _watch->lastResolution = {static_cast<float>(display.width()), static_cast<float>(display.height())};
     Raise();
 }

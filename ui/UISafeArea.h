@@ -9,14 +9,26 @@
 #include "platform/ui/Rect.h"
 
 class Canvas;
+class Engine;
 class UiRect;
+class UISafeArea;
+
+// The live safe-area helpers of one game and what the first of them last read from the screen.
+struct SafeAreaWatch {
+    std::vector<UISafeArea*> helpers;
+    std::vector<std::function<void()>> OnResolutionOrOrientationChanged;
+    bool screenChangeVarsInitialized = false;
+    ScreenOrientation lastOrientation = ScreenOrientation::LandscapeLeft;
+    glm::vec2 lastResolution{0.0f};
+    Rect lastSafeArea{};
+};
 
 // Stretches a canvas's "SafeArea" child over the screen's safe area and refits every such child when
 // the safe area changes. The first live instance watches the screen for all of them.
 class UISafeArea : public Component {
 public:
-    static inline std::vector<UISafeArea*> helpers;
-    static inline std::vector<std::function<void()>> OnResolutionOrOrientationChanged;
+    // The watch of the game `engine` runs.
+    static SafeAreaWatch& Watch(Engine& engine);
 
     // A scene torn down as a whole deletes its components without their destruction step, so the
     // registry is left here too: no freed instance stays in it to be refitted or to keep the watch.
@@ -26,20 +38,14 @@ public:
     void OnFrame() override;
     void OnDestroyed() override;
 
-    // Forgets the screen readings, for a new run in the same process (tests).
-    static void ResetScreenReadings() { screenChangeVarsInitialized = false; }
-
 private:
     void ApplySafeArea();
-    static void OrientationChanged(const Display& display);
-    static void SafeAreaChanged(const Display& display);
-    static void ResolutionChanged(const Display& display);
-    static void Raise();
+    void OrientationChanged(const Display& display);
+    void SafeAreaChanged(const Display& display);
+    void ResolutionChanged(const Display& display);
+    void Raise();
 
-    static inline bool screenChangeVarsInitialized = false;
-    static inline ScreenOrientation lastOrientation = ScreenOrientation::LandscapeLeft;
-    static inline glm::vec2 lastResolution{0.0f};
-    static inline Rect lastSafeArea{};
+    SafeAreaWatch* _watch = nullptr;  // the game's, which outlives its scene
 
     Ref<Canvas> canvas;
     Ref<UiRect> rectTransform;

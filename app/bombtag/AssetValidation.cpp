@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "core/GameComponents.h"
+#include "core/MatchRequirements.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 
 namespace {
-using Entry = Template::ObjectSpec;
+using Entry = Template::ObjectEntry;
 
 class Checker {
 public:
@@ -23,7 +24,8 @@ public:
             if (!loaded)
                 Problem(path + ".json: missing");
             return loaded;
-        } catch (const AssetError& e) {
+        } catch (const std::exception& e) {
+            // Every file is checked whatever went wrong with the one before.
             Problem(e.what());
         }
         return nullptr;
@@ -31,7 +33,7 @@ public:
     void LoadScene() {
         try {
             _engine.assets.LoadScene("Main");
-        } catch (const AssetError& e) {
+        } catch (const std::exception& e) {
             Problem(e.what());
         }
     }
@@ -44,11 +46,14 @@ public:
             if (!Has(entry, type))
                 Problem(where + ": needs a " + type + " component");
         };
-        for (const char* type : {"RigidBody", "CharAnimator", "CharCollecter", "AnimationEventController"})
-            needs(type);
-        needs(player ? "CharMovement" : "Bot");
-        if (!player)
-            needs("NavAgent");
+        if (player) {
+            for (const char* type : MatchRequirements::playerComponents)
+                needs(type);
+        } else {
+            for (const char* type : {"RigidBody", "CharAnimator", "CharCollecter", "Bot", "NavAgent"})
+                needs(type);
+        }
+        needs("AnimationEventController");
         int rigRoot = entry.parent;
         if (rigRoot < 0 || (!player && objects[rigRoot].parent < 0)) {
             Problem(where + ": must sit under a rig root of its own");
@@ -71,7 +76,7 @@ public:
         const auto& objects = t->objects();
         int dummy = -1;
         for (int i = 0; i < static_cast<int>(objects.size()); ++i) {
-            if (objects[i].parent == 0 && objects[i].name == "RagdollDummy")
+            if (objects[i].parent == 0 && objects[i].name == MatchRequirements::playerCharacter)
                 dummy = i;
         }
         if (dummy < 0) {
@@ -165,13 +170,14 @@ int ValidateAssets(const std::filesystem::path& assetsRoot, std::ostream& out) {
     RegisterGameComponents(engine.registry);
     Checker check(engine, out);
     check.LoadScene();
-    check.Player("Prefabs/Player/Player");
-    check.Needs("Prefabs/Entities/Bomb", "Bomb");
-    check.Needs("Prefabs/Player/BombZone", "BombZoneController");
-    check.Needs("Prefabs/Player/fPrefab", "FeetFadeOut");
-    check.Needs("Prefabs/Player/Hit", "ParticleEffect");
-    for (int level = 1; level <= 5; ++level)
-        check.Level("Prefabs/Levels/Level" + std::to_string(level));
+    for (const auto& row : MatchRequirements::templates) {
+        if (row.rootComponent)
+            check.Needs(row.path, row.rootComponent);
+        else
+            check.Player(row.path);
+    }
+    for (int level = 1; level <= MatchRequirements::levelCount; ++level)
+        check.Level(MatchRequirements::LevelPath(level));
     if (check.problems() == 0)
         out << "assets: all templates load and have the layout the game expects\n";
     return check.problems() == 0 ? 0 : 1;

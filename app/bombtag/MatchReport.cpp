@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/GamePlayManager.h"
 #include "platform/engine/Engine.h"
-#include "progression/LevelManager.h"
+#include "services/LevelProgress.h"
+#include "services/MatchContext.h"
 
 namespace {
 const std::string* TextField(std::initializer_list<MatchTrace::Field> fields, std::string_view key) {
@@ -16,14 +16,15 @@ const std::string* TextField(std::initializer_list<MatchTrace::Field> fields, st
 }
 }  // namespace
 
-MatchReport::MatchReport(const Engine& engine, std::ostream& out) : _engine(engine), _out(out) {
-    MatchTrace::Listen([this](std::string_view event, std::initializer_list<MatchTrace::Field> fields) {
+MatchReport::MatchReport(Engine& engine, std::ostream& out)
+    : _engine(engine), _trace(MatchContext::Of(engine).trace), _out(out) {
+    _trace.Listen([this](std::string_view event, std::initializer_list<MatchTrace::Field> fields) {
         Hear(event, fields);
     });
 }
 
 MatchReport::~MatchReport() {
-    MatchTrace::Listen(nullptr);
+    _trace.Listen(nullptr);
 }
 
 void MatchReport::Hear(std::string_view event, std::initializer_list<MatchTrace::Field> fields) {
@@ -31,10 +32,13 @@ void MatchReport::Hear(std::string_view event, std::initializer_list<MatchTrace:
         const std::string* value = TextField(fields, "value");
         if (!value)
             return;
-        if (*value == "InGame") {
+        if (*value == "MainMenu" && _booked < finished()) {
+            ++_booked;
+        } else if (*value == "InGame") {
             _inMatch = true;
             _startedAt = _engine.clock.time;
-            _level = RootManager::levelManager ? RootManager::levelManager->currentLevel() : 0;
+            const RootManager& managers = MatchContext::Of(_engine).registry;
+            _level = managers.levelManager ? managers.levelManager->currentLevel() : 0;
             _explosions = _passes = _coins = 0;
         } else if (_inMatch && (*value == "WinStage" || *value == "DeadStage")) {
             Finish(*value == "WinStage");

@@ -1,10 +1,14 @@
 // bombtag: the game. In a window the player steers with the mouse or a finger; headless, frames are
 // simulated for tests, simulations and benchmarks, with the autopilot or an input script at the pointer.
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 
 #include "AssetValidation.h"
@@ -12,7 +16,6 @@
 #include "Options.h"
 #include "core/Autopilot.h"
 #include "core/Boot.h"
-#include "core/MatchTrace.h"
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/assets/AssetError.h"
 #include "platform/audio/OpenAlAudioDevice.h"
@@ -22,11 +25,11 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
 #include "platform/prefs/SqlitePrefsStore.h"
-#include "platform/util/Random.h"
 #include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
 #include "platform/window/WindowOptions.h"
 #include "progression/PlayerPreferences.h"
+#include "services/MatchContext.h"
 
 namespace {
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -39,11 +42,22 @@ std::filesystem::path DefaultAssetsRoot() {
     return error ? std::filesystem::path("assets") : self.parent_path() / "assets";
 }
 
+// A seed in decimal, or empty when the text is not a whole number that fits in 64 bits.
+std::optional<std::uint64_t> ParseSeed(const std::string& text) {
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    errno = 0;
+    unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(value);
+}
+
 // Parses the command line; returns an exit code when the run should stop here.
 std::optional<int> Parse(int argc, char** argv, Options& options) {
     CLI::App app{"bombtag: pass the bomb before it blows, and be the last one standing."};
     options.assetsRoot = DefaultAssetsRoot().string();
-    std::uint64_t seed = 0;
+    std::string seed;
     int level = 1;
     double until = 0.0;
     app.add_flag("--headless", options.headless, "Run without a window or audio device");
@@ -53,7 +67,10 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     app.add_option("--matches", options.matches, "With --autoplay: stop after this many matches")
         ->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
-    app.add_option("--level", level, "Store this level before the first match")->check(CLI::PositiveNumber);
+    app.add_option("--level", level,
+                   "Store this level (1 to " + std::to_string(PlayerPreferences::maxLevel) +
+                       ") before the first match")
+        ->check(CLI::Range(1, PlayerPreferences::maxLevel));
     app.add_option("--assets", options.assetsRoot, "The assets root, holding Resources/ and Scenes/")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", options.dataDir, "Where preferences and analytics are kept");
@@ -98,10 +115,23 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             return 2;
         }
     }
-    if (app.count("--seed"))
-        options.seed = seed;
+    auto refuse = [&](const std::string& what) {
+        std::cerr << "bombtag: " << what << "\n" << app.help();
+        return 2;
+    };
+    if (app.count("--seed")) {
+        options.seed = ParseSeed(seed);
+        if (!options.seed)
+            return refuse("--seed " + seed + ": expected a whole number from 0 to " +
+                          std::to_string(std::numeric_limits<std::uint64_t>::max()));
+    }
     if (app.count("--level"))
         options.level = level;
+    // NaN passes every comparison-based check, so finiteness is checked on its own.
+    if (app.count("--until") && !std::isfinite(until))
+        return refuse("--until: expected a finite number of seconds");
+    if (!std::isfinite(options.screenshotAt))
+        return refuse("--at: expected a finite number of seconds");
     if (until > 0.0)
         options.until = until;
     return std::nullopt;
@@ -112,24 +142,8 @@ void OpenStores(Engine& engine, const Options& options, DataFolder& data) {
     auto store = std::make_unique<SqlitePrefsStore>(data);
     if (options.level)
         store->SetInt("level", *options.level);
-    PlayerPreferences::UseStore(std::move(store));
+    PlayerPreferences::UseStore(engine, std::move(store));
     engine.analytics = std::make_unique<JsonLinesAnalytics>(data);
-}
-
-// Mirrors every analytics event into the trace, without its wall-clock stamp so traces replay exactly.
-void TraceAnalytics(Engine& engine) {
-    engine.analytics->observer = [](const AnalyticsEvent& event) {
-        if (!MatchTrace::on())
-            return;
-        if (event.kind == AnalyticsEvent::Kind::LevelStarted) {
-            MatchTrace::Write("analytics", {{"name", std::string("level_started")}, {"level", event.level}});
-        } else {
-            MatchTrace::Write("analytics", {{"name", std::string("level_finished")},
-                                            {"completed", event.completed},
-                                            {"score", static_cast<double>(event.score)},
-                                            {"level", event.level}});
-        }
-    };
 }
 
 // Runs the game until the options say the run is over; returns the exit code.
@@ -162,6 +176,8 @@ int Play(Engine& engine, const Options& options, Window* window) {
     int seen = 0;
     bool stalled = false;
     auto over = [&] {
+        if (engine.input.KeyPressed(Key::Escape))
+            return true;
         if (options.frames >= 0 && frames >= options.frames)
             return true;
         if (options.until && engine.clock.time + 1e-6 >= *options.until)
@@ -173,7 +189,9 @@ int Play(Engine& engine, const Options& options, Window* window) {
                 seen = report->finished();
                 matchStart = engine.clock.time;
             }
-            if (seen >= options.matches)
+            // The last match ends through its result screen, as a player's would, so that what is
+            // stored agrees with what was printed.
+            if (report->booked() >= options.matches)
                 return true;
             if (engine.clock.time - matchStart > matchTimeLimit)
                 return stalled = true;
@@ -208,14 +226,19 @@ int Play(Engine& engine, const Options& options, Window* window) {
     return 0;
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, std::uint64_t seed) {
     DataFolder data(options.dataDir.empty() ? DataFolder::DefaultLocation()
                                             : std::filesystem::path(options.dataDir));
     Engine engine(options.assetsRoot);
+    engine.pictures = !options.headless;
+    engine.random.Seed(seed);
     engine.display.SetDeviceSize(options.windowWidth, options.windowHeight);
+    // as the window does, so that a headless run plays what a window of that size shows
+    engine.display.SetPortraitColumn(true);
     WindowOptions windowOptions;
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
+    windowOptions.keepWindowPicture = !options.screenshotFile.empty();
     if (!options.safeArea.empty()) {
         windowOptions.safeAreaInsets = WindowOptions::ParseSafeArea(options.safeArea);
         auto [left, top, right, bottom] = windowOptions.safeAreaInsets;
@@ -227,9 +250,9 @@ int Run(const Options& options) {
         trace.open(options.traceFile);
         if (!trace)
             throw std::runtime_error(options.traceFile + ": cannot be written");
-        MatchTrace::Open(&trace, &engine.clock);
+        MatchContext::Of(engine).trace.Open(&trace, &engine.clock);
     }
-    TraceAnalytics(engine);
+    MatchContext::Of(engine).trace.MirrorAnalytics(*engine.analytics);
 
     std::unique_ptr<Window> window;
     if (!options.headless) {
@@ -244,7 +267,7 @@ int Run(const Options& options) {
     }
     LoadMainScene(engine);
     int code = Play(engine, options, window.get());
-    MatchTrace::Open(nullptr, nullptr);
+    MatchContext::Of(engine).trace.Open(nullptr, nullptr);
     return code;
 }
 }  // namespace
@@ -260,11 +283,10 @@ int main(int argc, char** argv) {
     }
     std::uint64_t seed = options.seed.value_or(
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    Random::Shared().Seed(seed);
     try {
         if (options.validateAssets)
             return ValidateAssets(options.assetsRoot, std::cout);
-        return Run(options);
+        return Run(options, seed);
     } catch (const DataFolderError& e) {
         std::cerr << "bombtag: " << e.what() << "\n";
     } catch (const AssetError& e) {

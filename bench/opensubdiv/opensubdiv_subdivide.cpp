@@ -1,4 +1,5 @@
-// OpenSubdiv's uniform Catmull-Clark refinement of the benchmark torus, one level: topology,
+// OpenSubdiv's uniform Catmull-Clark refinement of the benchmark torus (all quads, second argument 0,
+// or with one pentagon, 1), one level: topology,
 // refinement and position interpolation, the work one Kelda step does for a positions-only mesh.
 #include <benchmark/benchmark.h>
 
@@ -24,15 +25,14 @@ struct Point {
 void BM_OpenSubdivUniform(benchmark::State& state) {
     const int rings = TorusRings(state.range(0));
     const int segments = static_cast<int>(state.range(0) / rings);
-    const TorusGrid grid = MakeTorusGrid(rings, segments);
-    const int faces = rings * segments;
-    const std::vector<int> counts(faces, 4);
+    const TorusGrid grid = MakeTorusGrid(rings, segments, state.range(1) != 0);
+    const int faces = static_cast<int>(grid.sizes.size());
     for (auto _ : state) {
         Far::TopologyDescriptor descriptor;
         descriptor.numVertices = static_cast<int>(grid.positions.size());
         descriptor.numFaces = faces;
-        descriptor.numVertsPerFace = counts.data();
-        descriptor.vertIndicesPerFace = grid.quads.data();
+        descriptor.numVertsPerFace = grid.sizes.data();
+        descriptor.vertIndicesPerFace = grid.corners.data();
         using Factory = Far::TopologyRefinerFactory<Far::TopologyDescriptor>;
         Sdc::Options sdc;
         sdc.SetVtxBoundaryInterpolation(Sdc::Options::VTX_BOUNDARY_EDGE_ONLY);
@@ -54,6 +54,8 @@ void BM_OpenSubdivUniform(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OpenSubdivUniform)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenSubdivUniform)
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

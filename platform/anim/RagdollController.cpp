@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <glm/glm.hpp>
+#include <string>
 #include <utility>
 
 #include "platform/anim/AnimationController.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
@@ -39,6 +42,59 @@ StockBox StockBoxOf(RigPart part) {
     return {{0.2f, 0.2f, 0.2f}, {0.0f, 0.0f, 0.0f}};
 }
 
+// A part's share of the body's mass. The hips carry a fifth: the blast's velocity change goes to them
+// alone, so this share decides how high and far the whole body flies (a fifth of 55 units per second
+// upwards peaks about 6 units up).
+float MassShareOf(RigPart part) {
+    switch (part) {
+        case RigPart::Hips:
+            return 0.2f;
+        case RigPart::Body:
+            return 0.32f;
+        case RigPart::Head:
+            return 0.08f;
+        case RigPart::ArmL:
+        case RigPart::ArmR:
+            return 0.05f;
+        case RigPart::LegL:
+        case RigPart::LegR:
+            return 0.15f;
+        case RigPart::Root:
+            break;
+    }
+    return 0.0f;
+}
+
+// How a part hangs from the part above it, at its pivot: the part it hangs from, and the joint, with its
+// axis in the part's own space. A hinge turns about its axis from `low` to `high`; a ball joint swings up
+// to `low` from its axis and twists up to `high` about it.
+struct JointLayout {
+    RigPart parent = RigPart::Root;
+    bool hinge = false;
+    glm::vec3 axis{0.0f, 1.0f, 0.0f};
+    float low = 0.0f;
+    float high = 0.0f;
+};
+JointLayout JointOf(RigPart part) {
+    switch (part) {
+        case RigPart::Body:  // the waist bends forward (a positive turn about +X tips +Y towards +Z) far more
+                             // than back
+            return {RigPart::Hips, true, {1.0f, 0.0f, 0.0f}, -0.35f, 1.1f};
+        case RigPart::Head:
+            return {RigPart::Body, false, {0.0f, 1.0f, 0.0f}, 0.5f, 0.6f};
+        case RigPart::ArmL:
+        case RigPart::ArmR:
+            return {RigPart::Body, false, {0.0f, -1.0f, 0.0f}, 1.4f, 0.5f};
+        case RigPart::LegL:
+        case RigPart::LegR:
+            return {RigPart::Hips, false, {0.0f, -1.0f, 0.0f}, 0.8f, 0.3f};
+        case RigPart::Hips:
+        case RigPart::Root:
+            break;
+    }
+    return {};
+}
+
 template <class T, class F>
 void ForEachInSubtree(SceneObject& root, F&& visit) {
     for (T* component : root.GetAll<T>())
@@ -48,10 +104,50 @@ void ForEachInSubtree(SceneObject& root, F&& visit) {
 }
 
 const int ragdollLayer = Layers::Index("Ragdoll");
+// How far below where it died a body may fall before it is put away: off the arena, out of play.
+constexpr float fallenDepth = 12.0f;
+// A body dead this long (seconds) whose root part has slowed below this (units per second) has landed; it
+// is put to sleep, so a heap of limbs that jitters on the ground costs nothing until something hits it.
+constexpr float settleTime = 3.0f;
+constexpr float settledSpeed = 1.0f;
 }  // namespace
 
 RigidBody* RagdollController::rootBody() const {
-    return _body.get();
+    return _parts.empty() ? nullptr : _parts.front().body.get();
+}
+
+std::vector<RigidBody*> RagdollController::bodies() const {
+    std::vector<RigidBody*> all;
+    for (const auto& handed : _parts) {
+        if (RigidBody* body = handed.body.get())
+            all.push_back(body);
+    }
+    return all;
+}
+
+float RagdollController::widestJointGap() const {
+    float widest = 0.0f;
+    for (JointId joint : _joints)
+        widest = std::max(widest, engine().physics.JointGap(joint));
+    return widest;
+}
+
+void RagdollController::OnFrame() {
+    RigidBody* root = rootBody();
+    if (_state != RagdollState::Dead || _putAway || !root)
+        return;
+    if (root->transform().position().y < _diedAtHeight - fallenDepth) {
+        for (auto& handed : _parts) {
+            if (SceneObject* carrier = handed.carrier.get())
+                carrier->SetActive(false);
+        }
+        _putAway = true;
+        return;
+    }
+    if (engine().clock.time - _diedAt >= settleTime && glm::length(root->velocity()) < settledSpeed) {
+        for (RigidBody* body : bodies())
+            body->Sleep();
+    }
 }
 
 void RagdollController::SetState(RagdollState next) {
@@ -59,14 +155,14 @@ void RagdollController::SetState(RagdollState next) {
         return;
     switch (next) {
         case RagdollState::Dead:
-            if (_body) {
+            if (!_parts.empty()) {
                 HoldStill(false);
             } else {
                 Die();
             }
             break;
         case RagdollState::Frozen:
-            if (_body) {
+            if (!_parts.empty()) {
                 HoldStill(true);
             } else {
                 SetAnimationEnabled(false);
@@ -92,17 +188,31 @@ void RagdollController::Die() {
     if (!rootPart)
         return;
     std::vector<std::pair<RigPart, SceneObject*>> parts;
+    float shares = 0.0f;
     for (int i = 1; i < rigPartCount; ++i) {
         auto kind = static_cast<RigPart>(i);
-        if (SceneObject* part = FindRigPart(object(), kind))
+        if (SceneObject* part = FindRigPart(object(), kind)) {
             parts.emplace_back(kind, part);
+            shares += MassShareOf(kind);
+        }
     }
+    SilenceCharacter(parts);
+    _diedAtHeight = rootPart->transform.position().y;
+    _diedAt = engine().clock.time;
+    _putAway = false;
+    // the root part first, then the rest in rig order, which has every parent before its children
+    std::stable_partition(parts.begin(), parts.end(),
+                          [rootPart](const auto& p) { return p.second == rootPart; });
+    for (auto [kind, part] : parts)
+        HandOver(kind, *part, mass * MassShareOf(kind) / shares);
+    JoinParts();
+}
+
+void RagdollController::SilenceCharacter(const std::vector<std::pair<RigPart, SceneObject*>>& parts) {
+    // the character's own volumes step aside, so they do not fight the bodies that replace them
     auto isPart = [&parts](const SceneObject& o) {
         return std::any_of(parts.begin(), parts.end(), [&o](const auto& p) { return p.second == &o; });
     };
-    RigidBody* ownBody = rootPart->Get<RigidBody>();
-
-    // the character's own volumes step aside, so they do not fight the body that replaces them
     ForEachInSubtree<Collider>(object(), [&](Collider& c) {
         if (!c.isTrigger && c.enabled && !isPart(c.object())) {
             c.enabled = false;
@@ -110,61 +220,85 @@ void RagdollController::Die() {
         }
     });
     ForEachInSubtree<RigidBody>(object(), [&](RigidBody& b) {
-        if (!b.isKinematic && &b != ownBody) {
+        if (!b.isKinematic) {
             b.isKinematic = true;
             _stilled.emplace_back(b);
         }
     });
+}
 
-    // the parts: the root out to the rig root, the others gathered beneath it, each with a volume
-    for (auto [kind, part] : parts) {
-        HandedPart handed;
-        handed.part = part;
-        handed.parent = part->transform.parent() ? &part->transform.parent()->object() : nullptr;
-        handed.localPosition = part->transform.localPosition();
-        handed.localRotation = part->transform.localRotation();
-        handed.layer = part->layer;
-        if (part == rootPart) {
-            part->transform.SetParent(&transform(), true);
-        } else if (!part->transform.IsChildOf(rootPart->transform)) {
-            part->transform.SetParent(&rootPart->transform, true);
-        }
-        part->layer = ragdollLayer;
-        if (Collider* own = part->Get<Collider>()) {
-            handed.collider = own;
-            handed.colliderWasEnabled = own->enabled;
-            own->enabled = true;
-        } else {
-            StockBox box = StockBoxOf(kind);
-            auto& added = part->Add<BoxCollider>();
-            added.size = box.size;
-            added.center = box.center;
-            handed.collider = &added;
-            handed.colliderAdded = true;
-        }
-        if (part == rootPart) {
-            _parts.insert(_parts.begin(), handed);
-        } else {
-            _parts.push_back(handed);
-        }
-    }
+void RagdollController::HandOver(RigPart kind, SceneObject& part, float partMass) {
+    HandedPart handed;
+    handed.kind = kind;
+    handed.part = part;
+    handed.parent = part.transform.parent() ? &part.transform.parent()->object() : nullptr;
+    handed.localPosition = part.transform.localPosition();
+    handed.localRotation = part.transform.localRotation();
+    handed.layer = part.layer;
+    Collider* own = part.Get<Collider>();
+    StockBox box = StockBoxOf(kind);
 
-    if (ownBody) {
-        _bodyWasKinematic = ownBody->isKinematic;
-        ownBody->isKinematic = false;
-        _body = ownBody;
+    // the carrier sits at the middle of the part's volume, so the body turns about it
+    SceneObject& carrier = scene().CreateObject(std::string(RigPartName(kind)) + "Ragdoll", &transform());
+    carrier.layer = ragdollLayer;
+    carrier.transform.SetPosition(part.transform.TransformPoint(own ? own->center : box.center));
+    carrier.transform.SetRotation(part.transform.rotation());
+    part.transform.SetParent(&carrier.transform, true);
+    part.layer = ragdollLayer;
+    if (own) {
+        handed.ownCollider = own;
+        handed.colliderWasEnabled = own->enabled;
+        own->enabled = true;
     } else {
-        _body = &rootPart->Add<RigidBody>();
-        _bodyAdded = true;
+        auto& added = carrier.Add<BoxCollider>();
+        added.size = box.size * part.transform.lossyScale() / carrier.transform.lossyScale();
     }
-    _body->mass = mass;
+    auto& body = carrier.Add<RigidBody>();
+    body.mass = partMass;
+    body.canSleep = true;
+    handed.carrier = carrier;
+    handed.body = &body;
+    _parts.push_back(handed);
+}
+
+RagdollController::HandedPart* RagdollController::Handed(RigPart kind) {
+    for (auto& handed : _parts) {
+        if (handed.kind == kind)
+            return &handed;
+    }
+    return nullptr;
+}
+
+void RagdollController::JoinParts() {
+    Physics& physics = engine().physics;
+    HandedPart& root = _parts.front();
+    for (std::size_t i = 1; i < _parts.size(); ++i) {
+        HandedPart& handed = _parts[i];
+        JointLayout joint = JointOf(handed.kind);
+        HandedPart* parent = Handed(joint.parent);
+        if (!parent)
+            parent = &root;
+        const Transform& pivot = handed.part->transform;
+        glm::vec3 axis = pivot.TransformDirection(joint.axis);
+        RigidBody& a = *parent->body;
+        RigidBody& b = *handed.body;
+        _joints.push_back(joint.hinge
+                              ? physics.JoinHinge(a, b, pivot.position(), axis, joint.low, joint.high)
+                              : physics.JoinConeTwist(a, b, pivot.position(), axis, joint.low, joint.high));
+    }
 }
 
 void RagdollController::HoldStill(bool still) {
-    _body->isKinematic = still;
+    for (auto& handed : _parts) {
+        if (RigidBody* body = handed.body.get())
+            body->isKinematic = still;
+    }
 }
 
 void RagdollController::Revive() {
+    for (JointId joint : _joints)
+        engine().physics.RemoveJoint(joint);
+    _joints.clear();
     // the parts back where they hung, in reverse so each parent is in place before its children
     for (auto it = _parts.rbegin(); it != _parts.rend(); ++it) {
         SceneObject* part = it->part.get();
@@ -175,24 +309,14 @@ void RagdollController::Revive() {
         part->transform.SetLocalPosition(it->localPosition);
         part->transform.SetLocalRotation(it->localRotation);
         part->layer = it->layer;
-        if (Collider* c = it->collider.get()) {
-            if (it->colliderAdded) {
-                scene().Destroy(*c);
-            } else {
-                c->enabled = it->colliderWasEnabled;
-            }
-        }
+        if (Collider* c = it->ownCollider.get())
+            c->enabled = it->colliderWasEnabled;
+    }
+    for (auto& handed : _parts) {
+        if (SceneObject* carrier = handed.carrier.get())
+            scene().Destroy(*carrier);
     }
     _parts.clear();
-    if (RigidBody* body = _body.get()) {
-        if (_bodyAdded) {
-            scene().Destroy(*body);
-        } else {
-            body->isKinematic = _bodyWasKinematic;
-        }
-    }
-    _body = nullptr;
-    _bodyAdded = false;
     for (auto& c : _silenced) {
         if (c)
             c->enabled = true;

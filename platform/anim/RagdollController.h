@@ -1,29 +1,35 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/anim/RagdollState.h"
 #include "platform/anim/RigPart.h"
 #include "platform/assets/Fields.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 class Collider;
 class RigidBody;
 
-// The ragdoll of a character, on its rig root: the rig parts (see RigPart) found beneath it become one
-// thrown body when the character dies. Switching to Dead stops every AnimationController under the rig
-// root, moves the root part ("Hips", or "Body" in a rig without hips) out from under the character to the
-// rig root, where it stays where it is, gathers every other part beneath it, puts them on the "Ragdoll"
-// layer with a collider each (a part's own collider if it has one, else a box of the stock size for its
-// kind) and gives the root part a dynamic RigidBody of `mass`, so the whole body falls, tumbles and lands
-// as one. The character's own solid colliders are switched off and its bodies made kinematic so they do
-// not fight the ragdoll; its triggers are left alone. Whoever kills the character throws the body
-// through rootBody() after the switch. Frozen holds the pose (or the fallen body) where it is; Alive puts
-// everything back as it was. The parts stay beneath the rig root, so they go when the character goes.
+// The ragdoll of a character, on its rig root: the rig parts (see RigPart) found beneath it become a
+// jointed body when the character dies. Switching to Dead stops every AnimationController under the rig
+// root and hands each part to a body of its own: a carrier object under the rig root, placed at the centre
+// of the part's volume so the part turns about its own middle, holds the part, a collider (the part's own
+// if it has one, else a box of the stock size for its kind) and a dynamic RigidBody with the part's share
+// of `mass`. The bodies are joined where the rig bends: ball joints at the neck, the shoulders and the hips,
+// a hinge at the waist, each limited to what a body can do. Everything sits on the "Ragdoll" layer. The
+// character's own solid colliders are switched off and its bodies made kinematic so they do not fight the
+// ragdoll; its triggers are left alone. Whoever kills the character throws the body through rootBody()
+// after the switch; the joints carry the blow on to the other parts. Frozen holds the pose (or the fallen
+// body) where it is; Alive puts every part back as it was and removes the carriers, their bodies and
+// joints, so a living character costs the physics nothing. A dead body that has landed is put to sleep, and
+// one that has fallen far below where it died (off the arena) is put away: its carriers are switched off. The
+// carriers stay beneath the rig root, so they go when the character goes.
 class RagdollController : public Component {
 public:
-    float mass = 1.0f;  // of the whole thrown body
+    float mass = 1.0f;  // of the whole body, shared out over its parts
 
     static void Describe(FieldTable<RagdollController>& t) { t.Field("mass", &RagdollController::mass); }
 
@@ -33,29 +39,42 @@ public:
     // The body of the root part while the ragdoll has one (from the switch to Dead until it is Alive
     // again), else null.
     RigidBody* rootBody() const;
+    // Every part's body while the ragdoll has them, the root part's first; empty otherwise.
+    std::vector<RigidBody*> bodies() const;
+    // How far the widest of the joints has given right now (see Physics::JointGap); 0 without joints.
+    float widestJointGap() const;
+
+    void OnFrame() override;
 
 private:
     struct HandedPart {
+        RigPart kind = RigPart::Root;
         Ref<SceneObject> part;
         Ref<SceneObject> parent;  // where it hung before
         glm::vec3 localPosition{0.0f};
         glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
         int layer = 0;
-        Ref<Collider> collider;  // the one it took part with
-        bool colliderAdded = false;
+        Ref<Collider> ownCollider;  // the part's own collider, if it took part with it
         bool colliderWasEnabled = true;
+        Ref<SceneObject> carrier;  // holds the part, its body and, without an own collider, its box
+        Ref<RigidBody> body;
     };
 
+    void SilenceCharacter(const std::vector<std::pair<RigPart, SceneObject*>>& parts);
+    void HandOver(RigPart kind, SceneObject& part, float partMass);
+    void JoinParts();
+    HandedPart* Handed(RigPart kind);
     void Die();
     void HoldStill(bool still);
     void Revive();
     void SetAnimationEnabled(bool enabled);
 
     RagdollState _state = RagdollState::Alive;
-    std::vector<HandedPart> _parts;  // the root part first
-    Ref<RigidBody> _body;
-    bool _bodyAdded = false;
-    bool _bodyWasKinematic = false;
+    std::vector<HandedPart> _parts;  // the root part first, then parents before their children
+    std::vector<JointId> _joints;
+    float _diedAtHeight = 0.0f;  // of the root part, when the ragdoll took over
+    double _diedAt = 0.0;        // game time then
+    bool _putAway = false;
     std::vector<Ref<Collider>> _silenced;  // the character's solids switched off
     std::vector<Ref<RigidBody>> _stilled;  // the character's bodies made kinematic
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -41,8 +42,8 @@ public:
         return asset;
     }
 
-    // The scene file Scenes/<name>.json of the assets root; throws AssetError when it is missing or
-    // malformed.
+    // The scene file Scenes/<name>.json of the assets root; throws AssetError when it is missing,
+    // malformed, or resolves outside the Scenes folder.
     std::shared_ptr<Template> LoadScene(std::string_view name);
 
     // Forgets the cached asset of that type and path; holders keep theirs.
@@ -54,9 +55,12 @@ public:
 private:
     std::filesystem::path _root;       // holds Resources/ and Scenes/
     std::filesystem::path _resources;  // canonical Resources folder
+    std::filesystem::path _scenes;     // canonical Scenes folder
     const ComponentRegistry& _registry;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> _cache;
 };
 
-// The bytes of a file; throws AssetError naming it as `name` when it cannot be read.
-std::string ReadWholeFile(const std::filesystem::path& file, const std::string& name);
+// The bytes of a file; throws AssetError naming it as `name` when it cannot be read or holds more than
+// `maxBytes`.
+std::string ReadWholeFile(const std::filesystem::path& file, const std::string& name,
+                          std::uintmax_t maxBytes = std::uintmax_t(64) << 20);

@@ -18,6 +18,7 @@ struct ComponentType {
     std::string name;
     std::function<std::unique_ptr<Component>()> create;
     std::function<std::vector<ComponentAssigner>(const TemplateValue& fields)> parseFields;
+    bool needsNonZeroScale = false;  // its object's scale, with its parents', must be non-zero on every axis
 };
 
 // Every component type that templates may use, by the name they use for it. Types register once at
@@ -29,6 +30,8 @@ public:
         ComponentType type;
         type.name = name;
         type.create = [] { return std::make_unique<T>(); };
+        if constexpr (requires { T::needsNonZeroScale; })
+            type.needsNonZeroScale = T::needsNonZeroScale;
         type.parseFields = [](const TemplateValue& fields) {
             std::vector<ComponentAssigner> assigners;
             for (auto& assign : FieldTable<T>::Of().ParseAll(fields, {"type"})) {

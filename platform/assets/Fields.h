@@ -4,6 +4,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -31,6 +32,44 @@ using Assigner = std::function<void(M&, SpawnContext&)>;
 template <class M, class Enable = void>
 struct FieldCodec;
 
+// The numbers a field accepts, checked when a template loads, so that a value the engine would refuse
+// later (in the middle of a match, naming no file) is reported with its file and node instead.
+struct NumberRange {
+    double min;
+    double max;
+    bool minIncluded = true;
+    bool maxIncluded = true;
+
+    bool Holds(double value) const {
+        return (minIncluded ? value >= min : value > min) && (maxIncluded ? value <= max : value < max);
+    }
+    std::string Describe() const {
+        auto text = [](double v) {
+            std::string t = std::to_string(v);
+            t.erase(t.find_last_not_of('0') + 1);
+            if (t.back() == '.')
+                t.pop_back();
+            return t;
+        };
+        if (max == std::numeric_limits<double>::infinity())
+            return (minIncluded ? "at least " : "above ") + text(min);
+        return (minIncluded ? "from " : "above ") + text(min) + (maxIncluded ? " to " : " to below ") +
+               text(max);
+    }
+};
+inline NumberRange AtLeast(double min) {
+    return {min, std::numeric_limits<double>::infinity()};
+}
+inline NumberRange Above(double min) {
+    return {min, std::numeric_limits<double>::infinity(), false};
+}
+inline NumberRange FromTo(double min, double max) {
+    return {min, max};
+}
+inline NumberRange FromToBelow(double min, double max) {
+    return {min, max, true, false};
+}
+
 // The fields of a component or record type, by name. A type lists them in a static `Describe` function:
 //     static void Describe(FieldTable<Bot>& t) { t.Field("speed", &Bot::speed); }
 template <class T>
@@ -42,6 +81,28 @@ public:
             Assigner<M> assign = FieldCodec<M>::Parse(value);
             return [member, assign](T& owner, SpawnContext& context) { assign(owner.*member, context); };
         };
+        return *this;
+    }
+
+    // A number field (or an enumeration read as its number) that must lie within `range`.
+    template <class M>
+    requires(std::is_arithmetic_v<M> || std::is_enum_v<M>) FieldTable& Field(std::string name, M T::*member,
+                                                                             NumberRange range) {
+        _parsers[std::move(name)] = [member, range](const TemplateValue& value) -> Assigner<T> {
+            M parsed{};
+            SpawnContext none;
+            FieldCodec<M>::Parse(value)(parsed, none);
+            if (!range.Holds(static_cast<double>(parsed)))
+                value.Fail("must be " + range.Describe());
+            return [member, parsed](T& owner, SpawnContext&) { owner.*member = parsed; };
+        };
+        return *this;
+    }
+
+    // A rule over several fields of one component (a count that must match another field, a value
+    // allowed only with some setting), given the component's JSON object; it calls Fail on the bad node.
+    FieldTable& Check(std::function<void(const TemplateValue& object)> rule) {
+        _checks.push_back(std::move(rule));
         return *this;
     }
 
@@ -57,6 +118,8 @@ public:
                 object.Member(key)->Fail("unknown field \"" + key + "\"");
             assigners.push_back(parser->second(*object.Member(key)));
         }
+        for (const auto& rule : _checks)
+            rule(object);
         return assigners;
     }
 
@@ -72,6 +135,7 @@ public:
 
 private:
     std::unordered_map<std::string, std::function<Assigner<T>(const TemplateValue&)>> _parsers;
+    std::vector<std::function<void(const TemplateValue&)>> _checks;
 };
 
 template <class M>

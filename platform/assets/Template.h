@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -16,11 +17,11 @@ class AssetStore;
 // file loads, so copying a template into the scene cannot fail half-way.
 class Template {
 public:
-    struct ComponentSpec {
+    struct ComponentEntry {
         const ComponentType* type;
         std::vector<ComponentAssigner> fields;
     };
-    struct ObjectSpec {
+    struct ObjectEntry {
         std::string name;
         std::string tag;
         int layer = 0;
@@ -29,10 +30,12 @@ public:
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{1.0f};
         int parent = -1;  // index in `objects`, -1 for a root
-        std::vector<ComponentSpec> components;
+        std::vector<ComponentEntry> components;
     };
 
     static constexpr const char* extension = ".json";
+    // Larger files are refused unread.
+    static constexpr std::uintmax_t maxFileBytes = std::uintmax_t(4) << 20;
     static std::shared_ptr<Template> LoadFile(const std::filesystem::path& file, const std::string& path,
                                               AssetStore& assets);
     // Parses JSON text; `name` is what error messages call the file.
@@ -41,9 +44,9 @@ public:
 
     const std::string& name() const { return _name; }
     // Every object in pre-order: a parent before its children, children in file order.
-    const std::vector<ObjectSpec>& objects() const { return _objects; }
+    const std::vector<ObjectEntry>& objects() const { return _objects; }
 
 private:
     std::string _name;
-    std::vector<ObjectSpec> _objects;
+    std::vector<ObjectEntry> _objects;
 };

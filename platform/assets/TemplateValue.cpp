@@ -56,7 +56,7 @@ double TemplateValue::AsDouble() const {
 float TemplateValue::AsFloat() const {
     double value = AsDouble();
     if (std::abs(value) > std::numeric_limits<float>::max())
-        Fail("number out of range");
+        Fail("number out of range: a float holds at most 3.4e38");
     return static_cast<float>(value);
 }
 
@@ -91,7 +91,7 @@ std::size_t TemplateValue::size() const {
 TemplateValue TemplateValue::operator[](std::size_t index) const {
     if (index >= size())
         Fail("index out of range");
-    return TemplateValue(&J(_json)[index], *_source, _pointer + "/" + std::to_string(index));
+    return Child(&J(_json)[index], std::to_string(index));
 }
 
 std::optional<TemplateValue> TemplateValue::Member(std::string_view key) const {
@@ -101,7 +101,7 @@ std::optional<TemplateValue> TemplateValue::Member(std::string_view key) const {
     auto it = j.find(key);
     if (it == j.end())
         return std::nullopt;
-    return TemplateValue(&*it, *_source, _pointer + "/" + EscapePointerToken(key));
+    return Child(&*it, EscapePointerToken(key));
 }
 
 std::vector<std::string> TemplateValue::Keys() const {
@@ -113,8 +113,23 @@ std::vector<std::string> TemplateValue::Keys() const {
     return keys;
 }
 
+TemplateValue TemplateValue::Child(const void* json, std::string token) const {
+    return TemplateValue(json, *_source, std::make_shared<const Step>(Step{_step, std::move(token)}));
+}
+
+std::string TemplateValue::pointer() const {
+    std::vector<const std::string*> tokens;
+    for (const Step* step = _step.get(); step; step = step->parent.get())
+        tokens.push_back(&step->token);
+    std::string text;
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
+        text += "/" + **it;
+    return text;
+}
+
 std::string TemplateValue::Where() const {
-    return _source->file + ": " + (_pointer.empty() ? "/" : _pointer);
+    std::string at = pointer();
+    return _source->file + ": " + (at.empty() ? "/" : at);
 }
 
 void TemplateValue::Fail(std::string_view what) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,11 +19,12 @@ struct TemplateSource {
 };
 
 // One node of a template file, with the JSON pointer that names it in error messages. Reading a node as
-// the wrong kind throws AssetError "file: /pointer: expected ...".
+// the wrong kind throws AssetError "file: /pointer: expected ...". The pointer is kept as a chain of steps
+// from the root and spelled out only for a message, so walking a deep tree costs nothing per level.
 class TemplateValue {
 public:
-    TemplateValue(const void* json, const TemplateSource& source, std::string pointer)
-        : _json(json), _source(&source), _pointer(std::move(pointer)) {}
+    // The root node of a file.
+    TemplateValue(const void* json, const TemplateSource& source) : _json(json), _source(&source) {}
 
     bool IsNull() const;
     bool IsNumber() const;
@@ -44,12 +46,20 @@ public:
 
     [[noreturn]] void Fail(std::string_view what) const;
     const TemplateSource& source() const { return *_source; }
-    const std::string& pointer() const { return _pointer; }
+    std::string pointer() const;
     // "file: /pointer", the prefix of every message about this node.
     std::string Where() const;
 
 private:
+    struct Step {
+        std::shared_ptr<const Step> parent;
+        std::string token;  // already escaped
+    };
+    TemplateValue(const void* json, const TemplateSource& source, std::shared_ptr<const Step> step)
+        : _json(json), _source(&source), _step(std::move(step)) {}
+    TemplateValue Child(const void* json, std::string token) const;
+
     const void* _json;
     const TemplateSource* _source;
-    std::string _pointer;
+    std::shared_ptr<const Step> _step;  // empty at the root
 };

@@ -2,7 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
+#include <cstdlib>
+#include <iostream>
 #include <unordered_map>
 #include <vector>
 
@@ -91,17 +94,42 @@ struct OpenAlAudioDevice::Impl {
     }
 };
 
+namespace {
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card, OpenAL Soft and the ALSA library it loads each print their own complaints, a
+// dozen lines before the game has started. Both are quietened before the first device is opened (OpenAL
+// Soft reads its log level then; a level the user set is kept), and the game says it once instead.
+void QuietenSoundLibraries() {
+    setenv("ALSOFT_LOGLEVEL", "0", 0);
+    // The ALSA library is loaded by OpenAL Soft at run time, when at all; loading it here first gives
+    // both the same copy, whose error handler is then a silent one. It stays loaded for the process.
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(IgnoreAlsaError);
+}
+
+std::unique_ptr<AudioDevice> Silent(const char* why) {
+    std::cerr << "bombtag: " << why << "; sound is off" << std::endl;
+    return std::make_unique<NullAudioDevice>();
+}
+}  // namespace
+
 std::unique_ptr<AudioDevice> OpenAlAudioDevice::OpenDefault() {
+    QuietenSoundLibraries();
     auto impl = std::make_unique<Impl>();
     impl->device = alcOpenDevice(nullptr);
     if (!impl->device)
-        return std::make_unique<NullAudioDevice>();
+        return Silent("no sound device could be opened");
     impl->context = alcCreateContext(impl->device, nullptr);
     if (!impl->context || !alcMakeContextCurrent(impl->context)) {
         if (impl->context)
             alcDestroyContext(impl->context);
         alcCloseDevice(impl->device);
-        return std::make_unique<NullAudioDevice>();
+        return Silent("the sound device could not be started");
     }
     return std::unique_ptr<AudioDevice>(new OpenAlAudioDevice(std::move(impl)));
 }

@@ -10,7 +10,8 @@
 class OpenAlAudioDevice final : public AudioDevice {
 public:
     // The system's default output, or the null device when there is none (no sound card, no server), so
-    // the game carries on silently.
+    // the game carries on silently; that is said in one line on standard error, and the sound libraries'
+    // own complaints are kept off it.
     static std::unique_ptr<AudioDevice> OpenDefault();
 
     ~OpenAlAudioDevice() override;

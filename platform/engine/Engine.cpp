@@ -12,8 +12,9 @@ Engine::~Engine() = default;
 
 void Engine::Step(float dt) {
     clock.Advance(dt);
+    input.SetScreenSize({static_cast<float>(display.width()), static_cast<float>(display.height())});
     input.Sample(clock.time);
-    ui.BeginFrame(scene, input.pointer());
+    ui.BeginFrame(scene, input.pointer(), pictures);
     scene.RunFirstFrames();
     _physicsBacklog += clock.deltaTime;
     while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {

@@ -7,6 +7,7 @@
 #include "platform/assets/AssetStore.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/engine/GameContext.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/NullRenderer.h"
@@ -16,7 +17,9 @@
 #include "platform/time/RoutineRunner.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Display.h"
+#include "platform/ui/FontLibrary.h"
 #include "platform/ui/UiSystem.h"
+#include "platform/util/Random.h"
 
 // The engine: clock, assets, routines, tweens, physics and the scene, and the frame loop that drives them.
 // One frame:
@@ -36,6 +39,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Clock clock;
+    Random random;  // every draw of the run; seeded once by whoever starts it
+    FontLibrary fonts;
     ComponentRegistry registry;
     AssetStore assets;
     RoutineRunner routines{clock};
@@ -48,7 +53,12 @@ public:
     RenderSettings renderSettings;
     UiSystem ui;  // canvas layout and button clicks, right after input
     std::unique_ptr<Renderer> renderer = std::make_unique<NullRenderer>();  // a window installs its own
-    Scene scene{*this};  // last: its objects reach everything above while they are destroyed
+    std::unique_ptr<GameContext> game;  // made by the game on first use; outlives the scene
+    Scene scene{*this};                 // last: its objects reach everything above while they are destroyed
+    // False when no picture is ever made of the run (a headless game): work whose only purpose is the
+    // picture (canvas layout between clicks, particles) is then skipped. Nothing the game decides depends
+    // on it, so a run plays the same either way.
+    bool pictures = true;
 
     // Runs one frame of `dt` seconds.
     void Step(float dt);

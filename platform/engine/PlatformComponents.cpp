@@ -5,12 +5,14 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavObstacle.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FollowCamera.h"
 #include "platform/render/MeshRenderer.h"
@@ -40,6 +42,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<MeshRenderer>("MeshRenderer");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<ParticleEffect>("ParticleEffect");
+    registry.Register<BlobShadow>("BlobShadow");
     registry.Register<WorldText>("WorldText");
     registry.Register<SkyAndFog>("SkyAndFog");
     registry.Register<Canvas>("Canvas");
@@ -51,4 +54,5 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     registry.Register<Button>("Button");
     registry.Register<NavSurface>("NavSurface");
     registry.Register<NavAgent>("NavAgent");
+    registry.Register<NavObstacle>("NavObstacle");
 }

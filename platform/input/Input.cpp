@@ -7,7 +7,9 @@ void Input::Sample(double time) {
         _source->Pump(*this, time);
     _pointer.wentDown = false;
     _pointer.wentUp = false;
-    _keys.fill(false);
+    _pressed.fill(false);
+    _confirmed = false;
+    bool realPress = false;
     for (const InputEvent& event : _queue) {
         if (observer)
             observer(event);
@@ -16,6 +18,7 @@ void Input::Sample(double time) {
                 _pointer.wentDown = true;
                 _pointer.held = true;
                 _pointer.position = event.position;
+                realPress = true;
                 break;
             case InputEvent::Kind::PointerMove:
                 _pointer.position = event.position;
@@ -28,15 +31,31 @@ void Input::Sample(double time) {
                 if (event.hasPosition)
                     _pointer.position = event.position;
                 break;
-            case InputEvent::Kind::KeyDown:
-                _keys[static_cast<int>(event.key)] = true;
+            case InputEvent::Kind::KeyDown: {
+                auto index = static_cast<std::size_t>(event.key);
+                _pressed[index] = true;
+                _held[index] = true;
+                _confirmed |= KeySteering::Steers(event.key) || event.key == Key::Enter ||
+                              event.key == Key::Space || event.key == Key::PadA;
+                break;
+            }
+            case InputEvent::Kind::KeyUp:
+                _held[static_cast<std::size_t>(event.key)] = false;
+                break;
+            case InputEvent::Kind::Stick:
+                _confirmed |= KeySteering::Pushed(event.position) && !KeySteering::Pushed(_stick);
+                _stick = event.position;
                 break;
         }
     }
     _queue.clear();
+    _steering.Apply(_pointer, KeySteering::Direction(_held, _stick), _screenSize, realPress);
 }
 
 void Input::Reset() {
     _queue.clear();
     _pointer.held = false;
+    _held.fill(false);
+    _stick = glm::vec2(0.0f);
+    _steering.Reset();
 }

@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/input/ScriptedInput.h"
 
 namespace {
-constexpr const char* keyNames[] = {"H", "G", "Escape", "F11"};
+// A script line is a few dozen bytes and an hour of recorded play a few megabytes; anything far beyond
+// is not a script, and reading it whole (an endless device, a huge file) would only fill the memory.
+constexpr std::size_t maxLineBytes = 4096;
+constexpr std::uintmax_t maxScriptBytes = std::uintmax_t(64) << 20;
 
 double Number(const nlohmann::json& line, const char* key,
               const std::function<void(const std::string&)>& fail) {
@@ -21,20 +26,65 @@ double Number(const nlohmann::json& line, const char* key,
         fail(std::string("\"") + key + "\" must be finite");
     return value;
 }
+
+// A pointer coordinate, which the game keeps as a float.
+float Coordinate(const nlohmann::json& line, const char* key,
+                 const std::function<void(const std::string&)>& fail) {
+    double value = Number(line, key, fail);
+    if (std::abs(value) > std::numeric_limits<float>::max())
+        fail(std::string("\"") + key + "\" is too large");
+    return static_cast<float>(value);
+}
+
+// Reads one line into `text` without its line feed; false at the end of the input. A line longer than
+// maxLineBytes stops the read there, and `tooLong` says so.
+bool ReadLine(std::istream& in, std::string& text, bool& tooLong) {
+    text.clear();
+    tooLong = false;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof())
+            return !text.empty();
+        if (c == '\n')
+            return true;
+        if (text.size() == maxLineBytes) {
+            tooLong = true;
+            return true;
+        }
+        text += static_cast<char>(c);
+    }
+}
 }  // namespace
 
 void InputScript::Load(const std::filesystem::path& file, float pixelScale, ScriptedInput& input) {
-    std::ifstream in(file);
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error))
+        throw Error(file.string() + ": is a folder, not an input script");
+    if (std::filesystem::is_regular_file(file, error) &&
+        std::filesystem::file_size(file, error) > maxScriptBytes)
+        throw Error(file.string() + ": larger than " + std::to_string(maxScriptBytes >> 20) +
+                    " MB, more than any script needs");
+    std::ifstream in(file, std::ios::binary);
     if (!in)
         throw Error(file.string() + ": cannot be read");
     std::string text;
     int lineNumber = 0;
+    std::uintmax_t bytesRead = 0;
     double lastTime = 0.0;
-    while (std::getline(in, text)) {
+    bool tooLong = false;
+    while (ReadLine(in, text, tooLong)) {
         ++lineNumber;
         auto fail = [&](const std::string& what) {
             throw Error(file.string() + ":" + std::to_string(lineNumber) + ": " + what);
         };
+        if (tooLong)
+            fail("longer than " + std::to_string(maxLineBytes) + " bytes");
+        bytesRead += text.size() + 1;
+        if (bytesRead > maxScriptBytes)
+            fail("the script is longer than " + std::to_string(maxScriptBytes >> 20) + " MB");
+        if (text.find('\0') != std::string::npos)
+            fail("holds a NUL byte");
         if (text.find_first_not_of(" \t\r") == std::string::npos)
             continue;
         nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
@@ -48,25 +98,45 @@ void InputScript::Load(const std::filesystem::path& file, float pixelScale, Scri
         lastTime = time;
         if (line.contains("key")) {
             const auto& key = line["key"];
-            int found = -1;
-            for (int i = 0; i < keyCount; ++i) {
-                if (key.is_string() && key.get<std::string>() == keyNames[i])
-                    found = i;
+            std::optional<Key> found = key.is_string() ? KeyNamed(key.get<std::string>()) : std::nullopt;
+            if (!found)
+                fail(
+                    "unknown key (expected H, G, Escape, F11, Up, Down, Left, Right, W, A, S, D, Enter, "
+                    "Space, PadUp, PadDown, PadLeft, PadRight or PadA)");
+            std::string action = "down";
+            if (line.contains("action")) {
+                if (!line["action"].is_string())
+                    fail("\"action\" must be down or up");
+                action = line["action"].get<std::string>();
             }
-            if (found < 0)
-                fail("unknown key (expected H, G, Escape or F11)");
-            input.At(time, InputEvent::KeyDown(static_cast<Key>(found)));
+            if (action != "down" && action != "up")
+                fail("\"action\" must be down or up");
+            input.At(time, action == "down" ? InputEvent::KeyDown(*found) : InputEvent::KeyUp(*found));
+            continue;
+        }
+        if (line.contains("stick")) {
+            const auto& stick = line["stick"];
+            bool valid =
+                stick.is_array() && stick.size() == 2 && stick[0].is_number() && stick[1].is_number();
+            glm::vec2 at =
+                valid ? glm::vec2(stick[0].get<double>(), stick[1].get<double>()) : glm::vec2(0.0f);
+            if (!valid || !std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > 1.0f ||
+                std::abs(at.y) > 1.0f)
+                fail("\"stick\" must be [x, y] with numbers from -1 to 1");
+            input.At(time, InputEvent::Stick(at));
             continue;
         }
         if (!line.contains("pointer") || !line["pointer"].is_string())
-            fail("needs \"pointer\" or \"key\"");
+            fail("needs \"pointer\" or \"key\" (or \"stick\")");
         std::string kind = line["pointer"].get<std::string>();
         if (kind == "up" && !line.contains("x")) {
             input.At(time, InputEvent{InputEvent::Kind::PointerUp, glm::vec2(0.0f), Key::H, false});
             continue;
         }
-        glm::vec2 at(Number(line, "x", fail), Number(line, "y", fail));
+        glm::vec2 at(Coordinate(line, "x", fail), Coordinate(line, "y", fail));
         at *= pixelScale;
+        if (!std::isfinite(at.x) || !std::isfinite(at.y))
+            fail("the position is too large");
         if (kind == "down")
             input.At(time, InputEvent::PointerDown(at));
         else if (kind == "move")
@@ -86,8 +156,15 @@ void InputScript::WriteLine(std::ostream& out, double time, const InputEvent& ev
     glm::vec2 at = event.position / pixelScale;
     switch (event.kind) {
         case InputEvent::Kind::KeyDown:
-            std::snprintf(line, sizeof line, "{\"t\":%.4f,\"key\":\"%s\"}\n", time,
-                          keyNames[static_cast<int>(event.key)]);
+            std::snprintf(line, sizeof line, "{\"t\":%.4f,\"key\":\"%s\"}\n", time, KeyName(event.key));
+            break;
+        case InputEvent::Kind::KeyUp:
+            std::snprintf(line, sizeof line, "{\"t\":%.4f,\"key\":\"%s\",\"action\":\"up\"}\n", time,
+                          KeyName(event.key));
+            break;
+        case InputEvent::Kind::Stick:
+            std::snprintf(line, sizeof line, "{\"t\":%.4f,\"stick\":[%.4f,%.4f]}\n", time, event.position.x,
+                          event.position.y);
             break;
         case InputEvent::Kind::PointerDown:
         case InputEvent::Kind::PointerMove:

@@ -12,8 +12,11 @@ class ScriptedInput;
 // A script or a recording of pointer and key input, one JSON object per line in time order:
 //   {"t":0.8,"pointer":"down","x":270,"y":480}   {"t":0.9,"pointer":"move","x":300,"y":400}
 //   {"t":2.5,"pointer":"up"}                      {"t":5.0,"key":"H"}
+//   {"t":5.5,"key":"Left"}                        {"t":6.0,"key":"Left","action":"up"}
+//   {"t":7.0,"stick":[0.7,-0.7]}
 // `t` is scaled game time in seconds; positions are screen pixels with the origin at the bottom-left. A
-// pointer up without a position releases where the pointer is.
+// pointer up without a position releases where the pointer is. A key line presses the key unless its
+// `action` is "up"; a stick line puts a gamepad's left stick at [x, y], each from -1 to 1.
 class InputScript {
 public:
     // A line that is not one of the forms above: the message names the file and the line.

@@ -1,7 +1,36 @@
 #pragma once
 
-// The keys the game listens to: two developer keys and the two the window itself answers to.
-enum class Key { H, G, Escape, F11 };
+#include <optional>
+#include <string_view>
+
+// The keys the game listens to: two developer keys, the two the window itself answers to, the keys that
+// steer (arrows and W A S D), the two that press a screen's button, and a gamepad's d-pad and A button.
+enum class Key {
+    H,
+    G,
+    Escape,
+    F11,
+    Up,
+    Down,
+    Left,
+    Right,
+    W,
+    A,
+    S,
+    D,
+    Enter,
+    Space,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
+    PadA
+};
 
 // How many keys there are, for tables indexed by Key.
-inline constexpr int keyCount = 4;
+inline constexpr int keyCount = 19;
+
+// The key's name in input scripts and recordings: "H", "Escape", "Up", "W", "Enter", "PadA", ...
+const char* KeyName(Key key);
+// The key of that name, if there is one.
+std::optional<Key> KeyNamed(std::string_view name);

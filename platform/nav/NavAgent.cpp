@@ -25,17 +25,7 @@ bool NavAgent::Bind() {
     // The surface under the agent: of the built ones, the one whose nearest point is nearest.
     glm::vec3 at = transform().position();
     RequireFinite(at, "NavAgent: the agent's position");
-    NavSurface* best = nullptr;
-    float bestGap = std::numeric_limits<float>::max();
-    for (const auto& candidate : scene().objects()) {
-        NavSurface* surface = candidate->Get<NavSurface>();
-        if (!surface || !surface->isActiveAndEnabled() || surface->isEmpty())
-            continue;
-        if (auto nearest = surface->NearestPoint(at); nearest && glm::distance(*nearest, at) < bestGap) {
-            bestGap = glm::distance(*nearest, at);
-            best = surface;
-        }
-    }
+    NavSurface* best = NavSurface::Under(scene(), at);
     if (!best)
         return false;
     _surface = best;
@@ -137,11 +127,12 @@ glm::vec3 NavAgent::velocity() const {
 }
 
 void NavAgent::Describe(FieldTable<NavAgent>& t) {
-    t.Field("speed", &NavAgent::speed);
-    t.Field("acceleration", &NavAgent::acceleration);
-    t.Field("angularSpeed", &NavAgent::angularSpeed);
-    t.Field("stoppingDistance", &NavAgent::stoppingDistance);
-    t.Field("radius", &NavAgent::radius);
-    t.Field("height", &NavAgent::height);
+    t.Field("speed", &NavAgent::speed, AtLeast(0));
+    t.Field("acceleration", &NavAgent::acceleration, AtLeast(0));
+    t.Field("angularSpeed", &NavAgent::angularSpeed, AtLeast(0));
+    t.Field("stoppingDistance", &NavAgent::stoppingDistance, AtLeast(0));
+    t.Field("radius", &NavAgent::radius, AtLeast(0));
+    t.Field("height", &NavAgent::height, AtLeast(0));
     t.Field("isStopped", &NavAgent::isStopped);
+    t.Field("avoidOthers", &NavAgent::avoidOthers);
 }

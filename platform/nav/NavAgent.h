@@ -27,6 +27,9 @@ public:
     float radius = 0.35f;           // kept clear of other agents
     float height = 1.8f;
     bool isStopped = false;
+    // Steers round the other agents and keeps some room from them; off, it runs straight along its path
+    // and is only kept from overlapping them (a chaser that must touch whom it chases).
+    bool avoidOthers = true;
 
     // Heads for `point`, or for the nearest spot of the surface that can be reached; false when the agent has
     // no surface or the point is nowhere near it. Throws std::invalid_argument for a non-finite point.

@@ -34,8 +34,9 @@ dtCrowdAgentParams ParamsOf(const NavAgent& agent) {
     params.maxSpeed = agent.speed;
     params.collisionQueryRange = std::max(agent.radius, 0.1f) * 12.0f;
     params.pathOptimizationRange = std::max(agent.radius, 0.1f) * 30.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    if (agent.avoidOthers)
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     params.obstacleAvoidanceType = 0;
     params.separationWeight = 2.0f;
     params.queryFilterType = 0;
@@ -77,10 +78,12 @@ void NavSurface::Impl::ResetCrowd(const std::vector<glm::vec3>& velocities) {
     crowd.reset();
     for (Member& member : members)
         member.index = -1;
+    for (Obstacle& obstacle : obstacles)
+        obstacle.index = -1;
     if (!mesh)
         return;
     crowdCapacity = std::max(crowdCapacity, firstCapacity);
-    while (crowdCapacity < static_cast<int>(members.size()))
+    while (crowdCapacity < static_cast<int>(members.size() + obstacles.size()))
         crowdCapacity *= 2;
     crowd.reset(dtAllocCrowd());
     if (!crowd || !crowd->init(crowdCapacity, std::max(builtRadius, 0.5f), mesh.get()))
@@ -248,6 +251,9 @@ void NavSurface::OnFrame() {
 
     if (dt <= 0.0f)
         return;
+    impl.PlaceObstacles(dt);
+    if (!impl.crowd)
+        return;
     impl.crowd->update(dt, nullptr);
 
     // move the objects
@@ -276,6 +282,7 @@ void NavSurface::OnFrame() {
                 impl.Head(member);
             }
         }
+        impl.KeepClear(member);
         Transform& t = agent.transform();
         t.SetPosition(FromDetour(crowdAgent->npos));
         member.written = t.position();

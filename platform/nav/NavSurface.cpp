@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -80,6 +81,8 @@ void NavSurface::BuildNavMesh() {
         velocities.push_back(agent ? FromDetour(agent->vel) : glm::vec3(0.0f));
     }
     _impl->crowd.reset();
+    _impl->nearestAnswers.clear();
+    _impl->nearestNext = 0;
     _impl->query = std::move(query);
     _impl->mesh = std::move(mesh);
     _impl->halfExtents[0] = _impl->halfExtents[2] = 2.0f;
@@ -96,11 +99,26 @@ void NavSurface::BuildNavMesh() {
 dtPolyRef NavSurface::Impl::Nearest(glm::vec3 point, glm::vec3& onSurface) const {
     if (!query)
         return 0;
+    for (const NearestAnswer& answer : nearestAnswers) {
+        if (answer.point == point) {
+            if (answer.ref)
+                onSurface = answer.onSurface;
+            return answer.ref;
+        }
+    }
     dtPolyRef ref = 0;
     float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(&point.x, halfExtents, &filter, &ref, nearest)) || !ref)
-        return 0;
-    onSurface = FromDetour(nearest);
+    if (dtStatusFailed(query->findNearestPoly(&point.x, halfExtents, &filter, &ref, nearest)))
+        ref = 0;
+    NearestAnswer answer{point, ref, ref ? FromDetour(nearest) : glm::vec3(0.0f)};
+    if (nearestAnswers.size() < nearestKept) {
+        nearestAnswers.push_back(answer);
+    } else {
+        nearestAnswers[nearestNext] = answer;
+        nearestNext = (nearestNext + 1) % nearestKept;
+    }
+    if (ref)
+        onSurface = answer.onSurface;
     return ref;
 }
 
@@ -110,6 +128,21 @@ std::optional<glm::vec3> NavSurface::NearestPoint(glm::vec3 point) const {
     if (!_impl->Nearest(point, onSurface))
         return std::nullopt;
     return onSurface;
+}
+
+NavSurface* NavSurface::Under(Scene& scene, glm::vec3 at) {
+    NavSurface* best = nullptr;
+    float bestGap = std::numeric_limits<float>::max();
+    for (const auto& candidate : scene.objects()) {
+        NavSurface* surface = candidate->Get<NavSurface>();
+        if (!surface || !surface->isActiveAndEnabled() || surface->isEmpty())
+            continue;
+        if (auto nearest = surface->NearestPoint(at); nearest && glm::distance(*nearest, at) < bestGap) {
+            bestGap = glm::distance(*nearest, at);
+            best = surface;
+        }
+    }
+    return best;
 }
 
 NavPath NavSurface::CalculatePath(glm::vec3 from, glm::vec3 to) const {
@@ -160,9 +193,9 @@ void NavSurface::OnDestroyed() {
 }
 
 void NavSurface::Describe(FieldTable<NavSurface>& t) {
-    t.Field("agentRadius", &NavSurface::agentRadius);
-    t.Field("agentHeight", &NavSurface::agentHeight);
-    t.Field("agentMaxClimb", &NavSurface::agentMaxClimb);
-    t.Field("agentMaxSlope", &NavSurface::agentMaxSlope);
-    t.Field("cellSize", &NavSurface::cellSize);
+    t.Field("agentRadius", &NavSurface::agentRadius, AtLeast(0));
+    t.Field("agentHeight", &NavSurface::agentHeight, Above(0));
+    t.Field("agentMaxClimb", &NavSurface::agentMaxClimb, AtLeast(0));
+    t.Field("agentMaxSlope", &NavSurface::agentMaxSlope, FromToBelow(0, 90));
+    t.Field("cellSize", &NavSurface::cellSize, Above(0));
 }

@@ -20,7 +20,8 @@ class FieldTable;
 //     agent's object (characters, ragdolls, a dropped bomb).
 // The surface keeps agentRadius clear of obstacles and drops, needs agentHeight of headroom, climbs steps
 // of agentMaxClimb and slopes up to agentMaxSlope. Ground without area builds an empty surface, on which
-// no path is ever complete. Agents on the surface avoid each other; the surface moves them every frame.
+// no path is ever complete. Agents on the surface avoid each other and the bodies marked NavObstacle, and
+// never step into such a body; the surface moves them every frame.
 class NavSurface : public Component {
 public:
     NavSurface();
@@ -49,6 +50,9 @@ public:
     // The nearest point of the surface within two units sideways and agentHeight up or down, if any.
     // Throws std::invalid_argument for a non-finite point.
     std::optional<glm::vec3> NearestPoint(glm::vec3 point) const;
+    // Of the built, active surfaces in `scene`, the one whose nearest point is nearest to `at`; null if none
+    // reaches it.
+    static NavSurface* Under(Scene& scene, glm::vec3 at);
 
     void OnFrame() override;
     void OnDestroyed() override;
@@ -58,6 +62,7 @@ public:
 
 private:
     friend class NavAgent;
+    friend class NavObstacle;
 
     std::unique_ptr<Impl> _impl;
     int _version = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/nav/NavAgent.h"
+#include "platform/nav/NavObstacle.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/scene/Ref.h"
 
@@ -34,6 +35,15 @@ struct NavSurface::Impl {
         bool holding = false;     // within its stopping distance, standing
     };
 
+    // A body the agents keep clear of, stood in the crowd as an agent that never steers itself.
+    struct Obstacle {
+        Ref<NavObstacle> obstacle;
+        int index = -1;        // its stand-in in the crowd, or -1 while it has none
+        glm::vec3 last{0.0f};  // where its object stood at the last frame
+        glm::vec3 at{0.0f};    // where its object stands in this frame
+        bool present = false;  // on the surface in this frame
+    };
+
     // The longest path an agent follows; its crowd corridor holds one more.
     static constexpr int maxPath = 255;
 
@@ -47,6 +57,19 @@ struct NavSurface::Impl {
     float builtHeight = 1.8f;
     float builtCellSize = 0.2f;
     std::vector<Member> members;
+    std::vector<Obstacle> obstacles;
+
+    // The last nearest-polygon answers for this mesh: within a frame the same standing points (the
+    // characters' positions) are asked about again and again, and the answer never changes until the next
+    // build, which empties this.
+    struct NearestAnswer {
+        glm::vec3 point;
+        dtPolyRef ref;
+        glm::vec3 onSurface;
+    };
+    static constexpr std::size_t nearestKept = 32;
+    mutable std::vector<NearestAnswer> nearestAnswers;
+    mutable std::size_t nearestNext = 0;
 
     // The nearest polygon to `point` and the point on it; 0 when there is none within the extents.
     dtPolyRef Nearest(glm::vec3 point, glm::vec3& onSurface) const;
@@ -59,6 +82,12 @@ struct NavSurface::Impl {
     void Head(Member& member);
     // The distance left along a crowd agent's path.
     float Remaining(const dtCrowdAgent& agent) const;
+    // Puts every obstacle's stand-in where its object stands, moving as it moved since the last frame.
+    void PlaceObstacles(float dt);
+    // Takes a member that has just moved back out of any obstacle it stepped into.
+    void KeepClear(Member& member);
+    // The crowd is full: a bigger one takes everyone back where their objects stand.
+    void Grow();
     Member* Find(const NavAgent& agent);
     const Member* Find(const NavAgent& agent) const;
 };

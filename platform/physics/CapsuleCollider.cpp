@@ -22,5 +22,5 @@ void CapsuleCollider::Describe(FieldTable<CapsuleCollider>& t) {
     DescribeCommon(t);
     t.Field("radius", &CapsuleCollider::radius);
     t.Field("height", &CapsuleCollider::height);
-    t.Field("direction", &CapsuleCollider::direction);
+    t.Field("direction", &CapsuleCollider::direction, FromTo(0, 2));
 }

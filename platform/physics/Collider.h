@@ -22,6 +22,9 @@ class Collider : public Component {
 public:
     ~Collider() override;
 
+    // A volume squashed flat on an axis has no finite physics shape, so templates refuse a zero scale here.
+    static constexpr bool needsNonZeroScale = true;
+
     glm::vec3 center{0.0f};  // offset from the object's origin, in its local space
     bool isTrigger = false;
 

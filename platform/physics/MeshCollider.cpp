@@ -30,4 +30,19 @@ void MeshCollider::Describe(FieldTable<MeshCollider>& t) {
     DescribeCommon(t);
     t.Field("vertices", &MeshCollider::vertices);
     t.Field("indices", &MeshCollider::indices);
+    t.Check([](const TemplateValue& mesh) {
+        auto indices = mesh.Member("indices");
+        if (!indices)
+            return;
+        auto vertices = mesh.Member("vertices");
+        std::size_t count = vertices ? vertices->size() : 0;
+        if (indices->size() % 3 != 0)
+            indices->Fail("the index count " + std::to_string(indices->size()) + " is not a multiple of 3");
+        for (std::size_t i = 0; i < indices->size(); ++i) {
+            int index = (*indices)[i].AsInt();
+            if (index < 0 || static_cast<std::size_t>(index) >= count)
+                (*indices)[i].Fail("index " + std::to_string(index) + " is out of range (" +
+                                   std::to_string(count) + " vertices)");
+        }
+    });
 }

@@ -14,6 +14,8 @@ namespace {
 // The smallest extent a shape is built with: a collider scaled down to nothing stays a speck, which
 // Bullet handles, rather than a zero-sized shape, which it does not.
 constexpr float minExtent = 1e-3f;
+// How many steps after code sets a body moving its joints are stepped finely.
+constexpr int joltSteps = 5;
 
 bool Near(glm::vec3 a, glm::vec3 b) {
     glm::vec3 d = glm::abs(a - b);
@@ -109,6 +111,7 @@ void Physics::Impl::Sync() {
     // bodies, with the children just gathered
     for (auto& body : bodies)
         SyncBody(*body);
+    SyncJoints();
 }
 
 BodyRecord* Physics::Impl::OwnerOf(const SceneObject& object) const {
@@ -129,17 +132,10 @@ void Physics::Impl::SyncCollider(ColliderRecord& record) {
         return;
     }
     const SceneObject& object = collider.object();
-    const Transform& t = object.transform;
-    glm::vec3 position = t.position();
-    glm::quat rotation = t.rotation();
-    glm::vec3 scale = t.lossyScale();
-    if (!IsFinite(position))
-        Refuse(object, "the position");
-    if (!IsFinite(rotation))
-        Refuse(object, "the rotation");
-    if (!IsFinite(scale))
-        Refuse(object, "the scale");
-    ColliderShape shape = collider.Shape(scale);
+    ReadPlacement(record);
+    glm::vec3 position = record.readPosition;
+    glm::quat rotation = record.readRotation;
+    ColliderShape shape = collider.Shape(record.readScale);
     CheckShape(shape, object);
 
     BodyRecord* owner = OwnerOf(object);
@@ -153,11 +149,21 @@ void Physics::Impl::SyncCollider(ColliderRecord& record) {
         const SceneObject& bodyObject = owner->body->object();
         if (&bodyObject == &object) {
             member.position = member.shape.center;
+        } else if (record.relativeKept && record.relativeOwner == owner &&
+                   record.relativeCenter == member.shape.center) {
+            // The body's object is this one's ancestor, so it has not moved either.
+            member.rotation = record.relativeRotation;
+            member.position = record.relativePosition;
         } else {
             glm::quat inverse = glm::inverse(bodyObject.transform.rotation());
             member.rotation = glm::normalize(inverse * rotation);
             member.position =
                 inverse * (position + rotation * member.shape.center - bodyObject.transform.position());
+            record.relativeKept = true;
+            record.relativeOwner = owner;
+            record.relativeCenter = member.shape.center;
+            record.relativeRotation = member.rotation;
+            record.relativePosition = member.position;
         }
         owner->pending.push_back(std::move(member));
         return;
@@ -165,6 +171,28 @@ void Physics::Impl::SyncCollider(ColliderRecord& record) {
     record.mode = ColliderRecord::Mode::Own;
     record.owner = owner;
     SyncOwn(record, shape, position, rotation);
+}
+
+void Physics::Impl::ReadPlacement(ColliderRecord& record) {
+    const SceneObject& object = record.collider->object();
+    const Transform& t = object.transform;
+    if (record.readKept && record.readMoves == t.moves())
+        return;
+    glm::vec3 position = t.position();
+    glm::quat rotation = t.rotation();
+    glm::vec3 scale = t.lossyScale();
+    if (!IsFinite(position))
+        Refuse(object, "the position");
+    if (!IsFinite(rotation))
+        Refuse(object, "the rotation");
+    if (!IsFinite(scale))
+        Refuse(object, "the scale");
+    record.readKept = true;
+    record.readMoves = t.moves();
+    record.readPosition = position;
+    record.readRotation = rotation;
+    record.readScale = scale;
+    record.relativeKept = false;
 }
 
 void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position,
@@ -248,7 +276,7 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
     bool kinematic = body.isKinematic;
     glm::bvec3 freeze(body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ);
     if (fresh || !record.inWorld || kinematic != record.builtKinematic ||
-        !SameMembers(record.built, record.pending))
+        body.canSleep != record.builtCanSleep || !SameMembers(record.built, record.pending))
         RebuildCompound(record);
     btRigidBody& rigid = *record.rigid;
 
@@ -283,6 +311,7 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
         rigid.setWorldTransform(pose);
         rigid.setInterpolationWorldTransform(pose);
         rigid.updateInertiaTensor();
+        rigid.activate(true);
         record.writtenPosition = position;
         record.writtenRotation = rotation;
     }
@@ -291,9 +320,19 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
     if (body._motionChanged) {
         body._motionChanged = false;
         if (!kinematic) {
+            rigid.activate(true);
+            record.joltedSteps = joltSteps;
             rigid.setLinearVelocity(ToBullet(body._velocity));
             // A locked axis does not turn, whatever code asks for.
             rigid.setAngularVelocity(ToBullet(body._angularVelocity) * rigid.getAngularFactor());
+        }
+    }
+    if (body._sleepAsked) {
+        body._sleepAsked = false;
+        if (!kinematic && body.canSleep) {
+            rigid.setLinearVelocity(btVector3(0, 0, 0));
+            rigid.setAngularVelocity(btVector3(0, 0, 0));
+            rigid.setActivationState(ISLAND_SLEEPING);
         }
     }
     if (!kinematic) {
@@ -353,7 +392,8 @@ void Physics::Impl::RebuildCompound(BodyRecord& record) {
     record.builtMass = -1.0f;
     record.builtKinematic = kinematic;
     // Kinematic bodies must stay awake: Bullet skips a pair of sleeping bodies, and they meet each other.
-    rigid.forceActivationState(DISABLE_DEACTIVATION);
+    rigid.forceActivationState(kinematic || !body.canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    record.builtCanSleep = body.canSleep;
     // Our own pair filter decides who meets whom, so every body gets every group bit.
     world.addRigidBody(&rigid, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     record.inWorld = true;

@@ -15,6 +15,8 @@ Physics::Impl::Impl() {
 }
 
 Physics::Impl::~Impl() {
+    for (auto& record : joints)
+        TakeOut(*record);
     for (auto& record : colliders)
         TakeOut(*record);
     for (auto& record : bodies)
@@ -81,6 +83,13 @@ void Physics::Remove(RigidBody& body) {
     if (found == _impl->bodyIndex.end())
         return;
     BodyRecord* record = found->second;
+    // its joints first: Bullet must not keep a constraint on a body that is gone
+    std::erase_if(_impl->joints, [&](const auto& joint) {
+        if (joint->a != record && joint->b != record)
+            return false;
+        _impl->TakeOut(*joint);
+        return true;
+    });
     _impl->TakeOut(*record);
     for (auto& collider : _impl->colliders) {
         if (collider->owner == record || collider->builtOwner == record) {
@@ -98,7 +107,9 @@ void Physics::Step(float dt) {
     RequireFinite(dt, "Physics::Step: the step");
     _impl->Sync();
     _impl->NoteVelocities();
-    _impl->world.stepSimulation(dt, 0, dt);
+    _impl->StepWorld(dt, _impl->JointsInMotion() ? Impl::jointSubsteps : 1);
+    for (auto& body : _impl->bodies)
+        body->joltedSteps = std::max(body->joltedSteps - 1, 0);
     _impl->WriteBack();
     std::vector<BeginEvent> begins = _impl->CollectBegins();
     _impl->Deliver(begins);

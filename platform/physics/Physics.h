@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <vector>
@@ -9,6 +11,9 @@
 
 class Collider;
 class RigidBody;
+
+// Names one joint between two bodies; 0 names none.
+using JointId = std::uint64_t;
 
 // The physics world of one engine: every live collider and body, stepped at the fixed step. A step takes
 // up what code changed since the last one (objects moved by hand, kinematic bodies, sizes, layers, enabled
@@ -43,6 +48,26 @@ public:
     // per collider. A collider the ray starts in or on is met at distance 0.
     std::vector<RayHit> RayHits(glm::vec3 origin, glm::vec3 direction, float distance,
                                 unsigned layerMask = Layers::all);
+
+    // Joins `a` and `b` at the world point `anchor` as they stand now with a ball joint: `b` may swing up
+    // to `swing` radians away from the world direction `axis` and twist up to `twist` radians about it.
+    // Two joined bodies never meet each other. The joint lasts until RemoveJoint or until either body
+    // goes, and holds only while one of them is dynamic. Throws std::invalid_argument for a body joined to
+    // itself or not in this world, a non-finite anchor, a zero or non-finite axis, or limits that are not
+    // finite numbers of at least 0.
+    JointId JoinConeTwist(RigidBody& a, RigidBody& b, glm::vec3 anchor, glm::vec3 axis, float swing,
+                          float twist);
+    // Joins `a` and `b` at `anchor` with a hinge about the world direction `axis`: from how they stand
+    // now, `b` may turn from `low` to `high` radians about it (low <= high), and no other way. Otherwise
+    // as JoinConeTwist.
+    JointId JoinHinge(RigidBody& a, RigidBody& b, glm::vec3 anchor, glm::vec3 axis, float low, float high);
+    // Undoes a joint; a joint that is gone already changes nothing.
+    void RemoveJoint(JointId joint);
+    // How far apart the points of the two bodies that the joint holds together are now, in world units
+    // (0 for a joint that is gone): how much the joint gives.
+    float JointGap(JointId joint) const;
+    // How many joints there are.
+    std::size_t jointCount() const;
 
     // Every registered collider, live or not, in the order they were created.
     const std::vector<Collider*>& colliders() const { return _colliders; }

@@ -43,6 +43,20 @@ struct ColliderRecord {
     bool inWorld = false;
     glm::vec3 placedPosition{0.0f};
     glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // The object's world placement as a sync last read and checked it, still current while its transform
+    // counts the same moves: most colliders stand still between the many syncs of a step.
+    bool readKept = false;
+    std::uint64_t readMoves = 0;
+    glm::vec3 readPosition{0.0f};
+    glm::quat readRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 readScale{1.0f};
+    // A member's placement relative to its body, worked out for this owner and shape centre at readMoves.
+    bool relativeKept = false;
+    const BodyRecord* relativeOwner = nullptr;
+    glm::vec3 relativeCenter{0.0f};
+    glm::vec3 relativePosition{0.0f};
+    glm::quat relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // The world's copy of one rigid body: a Bullet body whose compound shape holds its solid colliders.
@@ -63,12 +77,34 @@ struct BodyRecord {
     std::vector<Member> built;                   // compound child i is built[i]
     std::vector<Member> pending;                 // gathered by the current sync
     bool builtKinematic = false;
+    bool builtCanSleep = false;
+    int joltedSteps = 0;  // steps left since code set the body moving, which its joints take up finely
     float builtMass = 0.0f;
     glm::bvec3 builtFreeze{false};
     bool inWorld = false;
     glm::vec3 velocityBeforeStep{0.0f};  // a dynamic body's velocity as it ran into its contacts
     glm::vec3 writtenPosition{0.0f};     // where the body last put its object
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// The world's copy of one joint. Its Bullet constraint is made at the first sync that finds both bodies
+// built, and is in the world only while both bodies are and one of them is dynamic.
+struct JointRecord {
+    enum class Kind { ConeTwist, Hinge };
+
+    JointId id = 0;
+    Kind kind = Kind::ConeTwist;
+    BodyRecord* a = nullptr;
+    BodyRecord* b = nullptr;
+    // the joint's frame in each body's space: the anchor, and the axis as the frame's first axis
+    glm::vec3 positionInA{0.0f};
+    glm::quat rotationInA{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 positionInB{0.0f};
+    glm::quat rotationInB{1.0f, 0.0f, 0.0f, 0.0f};
+    float limit1 = 0.0f;  // cone-twist: swing; hinge: low
+    float limit2 = 0.0f;  // cone-twist: twist; hinge: high
+    std::unique_ptr<btTypedConstraint> constraint;
+    bool inWorld = false;
 };
 
 struct PairKey {
@@ -117,12 +153,26 @@ struct Physics::Impl {
     ColliderRecord* RecordAt(const btCollisionObject* object, int childIndex) const;
 
     void SyncCollider(ColliderRecord& record);
+    // Brings the record's reading of its object's world placement up to date; throws when it is not finite.
+    void ReadPlacement(ColliderRecord& record);
     void SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position, glm::quat rotation);
     void SyncBody(BodyRecord& record);
     void RebuildCompound(BodyRecord& record);
     void TakeOut(ColliderRecord& record);
     void TakeOut(BodyRecord& record);
     BodyRecord* OwnerOf(const SceneObject& object) const;
+    // Puts each joint in the world or takes it out, after the bodies are synced; see Physics.Joints.cpp.
+    void SyncJoints();
+    void TakeOut(JointRecord& record);
+    // Whether a joint was jolted lately or its bodies part fast enough to need the finer steps.
+    bool JointsInMotion() const;
+    // Advances the world by `dt` in `substeps` equal steps, kinematic bodies moved along a share each.
+    void StepWorld(float dt, int substeps);
+    // Limbs flung about by their joints turn far in one step, and a turn taken in one straight stride
+    // pulls the joint apart; while that happens, the world steps in quarters.
+    static constexpr int jointSubsteps = 4;
+    JointId Join(JointRecord::Kind kind, RigidBody& a, RigidBody& b, glm::vec3 anchor, glm::vec3 axis,
+                 float limit1, float limit2);
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -138,6 +188,8 @@ struct Physics::Impl {
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex;
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;  // live bodies, refreshed by Sync
     std::unordered_set<PairKey, PairKeyHash> touching;                 // pairs touching after the last step
+    std::vector<std::unique_ptr<JointRecord>> joints;                  // after the bodies: they go first
+    JointId lastJoint = 0;
 };
 
 inline btVector3 ToBullet(glm::vec3 v) {

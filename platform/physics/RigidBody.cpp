@@ -29,6 +29,7 @@ void RigidBody::SetVelocity(glm::vec3 v) {
         return;
     _velocity = v;
     _motionChanged = true;
+    _sleepAsked = false;
 }
 
 void RigidBody::SetAngularVelocity(glm::vec3 w) {
@@ -37,6 +38,7 @@ void RigidBody::SetAngularVelocity(glm::vec3 w) {
         return;
     _angularVelocity = w;
     _motionChanged = true;
+    _sleepAsked = false;
 }
 
 void RigidBody::AddVelocityChange(glm::vec3 change) {
@@ -45,14 +47,28 @@ void RigidBody::AddVelocityChange(glm::vec3 change) {
         return;
     _velocity += change;
     _motionChanged = true;
+    _sleepAsked = false;
+}
+
+void RigidBody::Sleep() {
+    if (isKinematic || !canSleep)
+        return;
+    _sleepAsked = true;
+    _motionChanged = false;
 }
 
 void RigidBody::Describe(FieldTable<RigidBody>& t) {
     t.Field("mass", &RigidBody::mass);
     t.Field("isKinematic", &RigidBody::isKinematic);
     t.Field("useGravity", &RigidBody::useGravity);
-    t.Field("maxAngularVelocity", &RigidBody::maxAngularVelocity);
+    t.Field("maxAngularVelocity", &RigidBody::maxAngularVelocity, AtLeast(0));
     t.Field("freezeRotationX", &RigidBody::freezeRotationX);
     t.Field("freezeRotationY", &RigidBody::freezeRotationY);
     t.Field("freezeRotationZ", &RigidBody::freezeRotationZ);
+    t.Check([](const TemplateValue& body) {
+        auto mass = body.Member("mass");
+        auto kinematic = body.Member("isKinematic");
+        if (mass && !(kinematic && kinematic->AsBool()) && mass->AsFloat() <= 0.0f)
+            mass->Fail("must be above 0 for a body that is not kinematic");
+    });
 }

@@ -25,6 +25,9 @@ public:
     bool freezeRotationX = false;     // rotation locks, per world axis
     bool freezeRotationY = false;
     bool freezeRotationZ = false;
+    // A dynamic body that may fall asleep once it and all it touches or is joined to have come to rest:
+    // asleep it costs nothing and stays put until something runs into it or code sets it moving.
+    bool canSleep = false;
 
     // Linear velocity in world units per second; for a kinematic body, how its object moved in the last step.
     glm::vec3 velocity() const { return _velocity; }
@@ -37,6 +40,9 @@ public:
     // Adds `change` to the velocity at once, whatever the mass; throws std::invalid_argument for a
     // non-finite vector. A kinematic body ignores it.
     void AddVelocityChange(glm::vec3 change);
+    // Puts a dynamic body that canSleep to sleep at the next step, its motion stopped; it wakes as any
+    // sleeping body does, and motion set by code after the call wins over it. Other bodies ignore it.
+    void Sleep();
 
     void OnCreate() override;
     void OnDestroyed() override;
@@ -50,4 +56,5 @@ private:
     glm::vec3 _velocity{0.0f};
     glm::vec3 _angularVelocity{0.0f};
     bool _motionChanged = false;  // set by code since the last step, so the world takes it up
+    bool _sleepAsked = false;
 };

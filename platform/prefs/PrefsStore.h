@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -20,4 +22,19 @@ public:
     virtual void SetString(std::string_view key, std::string_view value) = 0;
     // Whether anything, of either kind, is stored under `key`.
     virtual bool HasKey(std::string_view key) const = 0;
+    // Adds `delta` to the integer under `key` (`defaultValue` when there is none), stopping at the ends of
+    // the integer range, and returns the sum. A store that other programs share does it in one step, so
+    // that no addition made elsewhere in between is lost.
+    virtual int AddInt(std::string_view key, int delta, int defaultValue = 0) {
+        int sum = SaturatingAdd(GetInt(key, defaultValue), delta);
+        SetInt(key, sum);
+        return sum;
+    }
+
+protected:
+    static int SaturatingAdd(int a, int b) {
+        long long sum = static_cast<long long>(a) + b;
+        return static_cast<int>(
+            std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    }
 };

@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
 #include <iostream>
 #include <limits>
 #include <thread>
+#include <vector>
 
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
@@ -16,6 +18,9 @@ namespace {
 // Long enough for another program's write of one row to finish; short enough that a store held locked for
 // good does not freeze the game for long on each write.
 constexpr int busyTimeoutMilliseconds = 250;
+// At the end of a run there is no frame to keep: the last retry of refused writes may wait longer for
+// another program sharing the file.
+constexpr int closingBusyTimeoutMilliseconds = 3000;
 
 // The journal files SQLite may keep beside a database; they belong to it and move with it.
 constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -68,6 +73,27 @@ constexpr const char* selectSql = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* upsertSql =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
+// Whether the prefs table is the one this store writes. A key of another type (an INTEGER PRIMARY KEY
+// refuses every text key) or a value column with a type (which would convert what is stored) is not.
+bool HasOurShape(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, upper(type), pk FROM pragma_table_info('prefs')", -1, &statement,
+                           nullptr) != SQLITE_OK)
+        return false;
+    std::vector<std::string> columns;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(statement, 0);
+        const unsigned char* type = sqlite3_column_text(statement, 1);
+        columns.push_back(std::string(name ? reinterpret_cast<const char*>(name) : "") + " " +
+                          (type ? reinterpret_cast<const char*>(type) : "") + " " +
+                          std::to_string(sqlite3_column_int(statement, 2)));
+    }
+    sqlite3_finalize(statement);
+    return columns == std::vector<std::string>{"key TEXT 1", "value  0"};
+}
+
+constexpr const char* shapeProblem = "its prefs table is not prefs(key TEXT PRIMARY KEY, value)";
+
 bool HasPrefsTable(sqlite3* db) {
     std::string count;
     RunStatement(db, "SELECT count(*) FROM sqlite_master WHERE name = 'prefs'", &count);
@@ -116,8 +142,14 @@ SqlitePrefsStore::SqlitePrefsStore(DataFolder& folder) : _file(folder.File("pref
 
 SqlitePrefsStore::~SqlitePrefsStore() {
     // A last chance for writes the file refused earlier.
+    if (!_unsaved.empty() || !_unsavedAdds.empty())
+        sqlite3_busy_timeout(_db, closingBusyTimeoutMilliseconds);
     for (const auto& [key, value] : _unsaved)
         TryWrite(key, value);
+    for (const auto& [key, add] : _unsavedAdds) {
+        int sum = 0;
+        TryAdd(key, add.delta, add.defaultValue, sum);
+    }
     Close();
 }
 
@@ -162,6 +194,12 @@ bool SqlitePrefsStore::Open(std::string& problem, bool& damaged) {
     rc = sqlite3_prepare_v2(_db, upsertSql, -1, &_upsert, nullptr);
     if (rc != SQLITE_OK)
         return fail(rc, true);
+    if (!HasOurShape(_db)) {
+        problem = shapeProblem;
+        damaged = true;
+        Close();
+        return false;
+    }
     return true;
 }
 
@@ -189,6 +227,10 @@ bool SqlitePrefsStore::Unreadable(std::string& problem) const {
                 sqlite3_finalize(statement);
                 if (!prepared)
                     break;
+            }
+            if (!unreadable && !HasOurShape(probe)) {
+                problem = shapeProblem;
+                unreadable = true;
             }
         }
     }
@@ -306,8 +348,95 @@ void SqlitePrefsStore::Write(std::string_view key, const Value& value) {
     }
     if (auto it = _unsaved.find(key); it != _unsaved.end())
         _unsaved.erase(it);
+    if (auto it = _unsavedAdds.find(key); it != _unsavedAdds.end())
+        _unsavedAdds.erase(it);
+    RetryUnsaved();
+}
+
+void SqlitePrefsStore::RetryUnsaved() {
     for (auto it = _unsaved.begin(); it != _unsaved.end() && TryWrite(it->first, it->second);)
         it = _unsaved.erase(it);
+    for (auto it = _unsavedAdds.begin(); it != _unsavedAdds.end();) {
+        int sum = 0;
+        if (!TryAdd(it->first, it->second.delta, it->second.defaultValue, sum))
+            break;
+        it = _unsavedAdds.erase(it);
+    }
+}
+
+bool SqlitePrefsStore::TryAdd(std::string_view key, long long delta, int defaultValue, int& sum) {
+    // An immediate transaction takes the write lock before reading, so no other program can add in
+    // between the read and the write.
+    if (RunStatement(_db, "BEGIN IMMEDIATE") != SQLITE_OK)
+        return false;
+    Value value;
+    Found found = Read(key, value);
+    if (found != Found::Integer && found != Found::Nothing)
+        KeepAside(key);
+    long long current = found == Found::Integer ? std::get<int>(value) : defaultValue;
+    sum = static_cast<int>(std::clamp<long long>(current + delta, std::numeric_limits<int>::min(),
+                                                 std::numeric_limits<int>::max()));
+    if (!TryWrite(key, Value(sum)) || RunStatement(_db, "COMMIT") != SQLITE_OK) {
+        RunStatement(_db, "ROLLBACK");
+        return false;
+    }
+    _unsaved.erase(std::string(key));
+    return true;
+}
+
+int SqlitePrefsStore::AddInt(std::string_view key, int delta, int defaultValue) {
+    long long pending = delta;
+    if (auto it = _unsavedAdds.find(key); it != _unsavedAdds.end())
+        pending += it->second.delta;
+    int sum = 0;
+    if (TryAdd(key, pending, defaultValue, sum)) {
+        if (auto it = _unsavedAdds.find(key); it != _unsavedAdds.end())
+            _unsavedAdds.erase(it);
+        RetryUnsaved();
+        return sum;
+    }
+    _unsavedAdds.insert_or_assign(std::string(key), PendingAdd{pending, defaultValue});
+    Tell("cannot save to the preference file " + _file.string() + " (" + sqlite3_errmsg(_db) +
+         "); changes hold for this run and are saved when the file takes writes again");
+    return GetInt(key, defaultValue);
+}
+
+void SqlitePrefsStore::KeepAside(std::string_view key) const {
+    if (_keptAside.count(key))
+        return;
+    _keptAside.emplace(key);
+    std::string quoted;
+    sqlite3_stmt* statement = nullptr;
+    // The same value kept at every launch would only fill the table: a copy is made once.
+    const char* sql[] = {
+        "CREATE TABLE IF NOT EXISTS prefs_damaged(key TEXT, value, found TEXT)",
+        "INSERT INTO prefs_damaged(key, value, found) SELECT key, value, strftime('%Y-%m-%dT%H:%M:%SZ', "
+        "'now') FROM prefs p WHERE key = ?1 AND NOT EXISTS (SELECT 1 FROM prefs_damaged d WHERE d.key = "
+        "p.key AND d.value IS p.value)",
+        "SELECT quote(value) FROM prefs WHERE key = ?1",
+    };
+    bool kept = true;
+    for (const char* step : sql) {
+        if (sqlite3_prepare_v2(_db, step, -1, &statement, nullptr) != SQLITE_OK) {
+            kept = false;
+            break;
+        }
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW && sqlite3_column_text(statement, 0))
+            quoted = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        else if (rc != SQLITE_DONE)
+            kept = false;
+        sqlite3_finalize(statement);
+        statement = nullptr;
+    }
+    if (quoted.size() > 40)
+        quoted = quoted.substr(0, 40) + "...";
+    std::cerr << "bombtag: the preference \"" << std::string(key) << "\" in " << _file.string() << " holds "
+              << quoted << ", which the game cannot use; it reads as its default"
+              << (kept ? ", and the stored value is kept in the table prefs_damaged"
+                       : " (the value could not be copied aside)")
+              << std::endl;
 }
 
 void SqlitePrefsStore::Tell(const std::string& problem) const {
@@ -319,7 +448,15 @@ void SqlitePrefsStore::Tell(const std::string& problem) const {
 
 int SqlitePrefsStore::GetInt(std::string_view key, int defaultValue) const {
     Value value;
-    return Read(key, value) == Found::Integer ? std::get<int>(value) : defaultValue;
+    Found found = Read(key, value);
+    if (found != Found::Integer && found != Found::Nothing)
+        KeepAside(key);
+    int stored = found == Found::Integer ? std::get<int>(value) : defaultValue;
+    // an addition the file refused still counts
+    if (auto it = _unsavedAdds.find(key); it != _unsavedAdds.end())
+        return static_cast<int>(std::clamp<long long>(
+            stored + it->second.delta, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return stored;
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, int value) {
@@ -328,7 +465,10 @@ void SqlitePrefsStore::SetInt(std::string_view key, int value) {
 
 std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
     Value value;
-    return Read(key, value) == Found::Text ? std::get<std::string>(value) : std::string(defaultValue);
+    Found found = Read(key, value);
+    if (found != Found::Text && found != Found::Nothing)
+        KeepAside(key);
+    return found == Found::Text ? std::get<std::string>(value) : std::string(defaultValue);
 }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {

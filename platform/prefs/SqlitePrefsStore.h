@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -17,9 +18,15 @@ struct sqlite3_stmt;
 //
 // A file that is not a readable store (not a database, corrupt, or with another shape of table) is moved
 // aside to prefs.sqlite.damaged-<UTC time> together with its journal files, never deleted; the store then
-// starts empty and says so once on standard error. A store that cannot be opened for any other reason (no
-// permission, locked by another program) throws DataFolderError naming the file, since moving a healthy
-// file aside would hide the player's progress.
+// starts empty and says so once on standard error. A single value of the wrong kind (text or a fraction
+// where a whole number belongs, or a number beyond the integer range) reads as the default, is said once
+// on standard error, and is first copied to the table prefs_damaged(key, value, found), so the write that
+// later replaces it loses nothing.
+//
+// Several programs may use one file at once: additions (coins, counters) are made inside one write
+// transaction of the file, so none made by another program in between is lost. A store that cannot be opened
+// for any other reason (no permission, locked by another program) throws DataFolderError naming the file,
+// since moving a healthy file aside would hide the player's progress.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Opens or creates the store in the folder; throws DataFolderError when it cannot.
@@ -33,6 +40,7 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    int AddInt(std::string_view key, int delta, int defaultValue = 0) override;
 
     // Where a damaged file was moved when the store opened, or empty when it opened cleanly.
     const std::filesystem::path& setAside() const { return _setAside; }
@@ -48,6 +56,9 @@ private:
     Found Read(std::string_view key, Value& value) const;
     void Write(std::string_view key, const Value& value);
     bool TryWrite(std::string_view key, const Value& value);
+    bool TryAdd(std::string_view key, long long delta, int defaultValue, int& sum);
+    void RetryUnsaved();
+    void KeepAside(std::string_view key) const;
     void Tell(const std::string& problem) const;
 
     std::filesystem::path _file;
@@ -58,5 +69,12 @@ private:
     // Writes the file refused (disk full, locked by another program): they hold for the rest of the run
     // and are tried again with the next write, so the game never sees a value go back.
     std::map<std::string, Value, std::less<>> _unsaved;
+    struct PendingAdd {
+        long long delta;
+        int defaultValue;
+    };
+    // Additions the file refused, kept the same way.
+    std::map<std::string, PendingAdd, std::less<>> _unsavedAdds;
+    mutable std::set<std::string, std::less<>> _keptAside;  // keys whose damaged value has been reported
     mutable bool _told = false;  // a failing file is reported once, not at every access
 };

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CanvasBatcher.h"
 #include "platform/render/GlyphAtlas.h"
@@ -39,6 +42,7 @@ void DrawList::Clear() {
     hasCamera = false;
     opaqueMeshes.clear();
     transparentMeshes.clear();
+    shadows.Clear();
     world.Clear();
     canvas.Clear();
 }
@@ -117,6 +121,10 @@ void DrawList::GatherWorld(Engine& engine, GlyphAtlas& atlas) {
             } else if (auto* effect = dynamic_cast<ParticleEffect*>(c)) {
                 if (effect->particles().empty())
                     continue;
+                if (effect->mesh) {
+                    AddMeshParticles(*effect);
+                    continue;
+                }
                 Piece piece;
                 piece.depth = depthOf(object.transform.position());
                 // farthest particles first, so nearer ones blend over them
@@ -135,6 +143,8 @@ void DrawList::GatherWorld(Engine& engine, GlyphAtlas& atlas) {
                                         fullUvs, ToVec4(effect->ColorOf(*p)), texture, effect->sprite, true);
                 }
                 pieces.push_back(std::move(piece));
+            } else if (auto* shadow = dynamic_cast<BlobShadow*>(c)) {
+                AddShadow(engine, *shadow);
             } else if (auto* label = dynamic_cast<WorldText*>(c)) {
                 if (label->text.empty() || label->color.a <= 0.0f)
                     continue;
@@ -180,4 +190,45 @@ void DrawList::GatherWorld(Engine& engine, GlyphAtlas& atlas) {
     });
     for (const Piece& piece : pieces)
         world.Append(piece.layer);
+}
+
+void DrawList::AddShadow(Engine& engine, const BlobShadow& shadow) {
+    glm::vec3 origin = shadow.transform().position() + glm::vec3(0.0f, shadow.lift, 0.0f);
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z) ||
+        shadow.reach <= 0.0f)
+        return;
+    static const unsigned scenery = Layers::Mask({"Default", "Wall"});
+    for (const RayHit& hit :
+         engine.physics.RayHits(origin, glm::vec3(0.0f, -1.0f, 0.0f), shadow.reach + shadow.lift, scenery)) {
+        if (hit.collider->isTrigger || hit.distance <= 0.0f)
+            continue;
+        float height = std::max(0.0f, hit.distance - shadow.lift);
+        float fade = std::clamp(1.0f - height / shadow.reach, 0.0f, 1.0f);
+        float radius = shadow.radius * (1.0f + 0.25f * height);
+        // just above the surface it lies on, so the depth test keeps it on top without flicker
+        glm::vec3 normal = glm::length(hit.normal) > 0.5f ? glm::normalize(hit.normal) : glm::vec3(0, 1, 0);
+        glm::vec3 center = hit.point + normal * 0.02f;
+        glm::vec3 side = glm::normalize(
+            glm::cross(normal, std::abs(normal.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0)));
+        glm::vec3 ahead = glm::cross(side, normal);
+        glm::vec3 r = side * radius;
+        glm::vec3 a = ahead * radius;
+        shadows.AddQuad({center - r - a, center - r + a, center + r + a, center + r - a}, fullUvs,
+                        glm::vec4(0.0f, 0.0f, 0.0f, shadow.strength * fade), DrawTexture::Dot, nullptr, true);
+        return;
+    }
+}
+
+void DrawList::AddMeshParticles(const ParticleEffect& effect) {
+    const Material* material = effect.material ? effect.material.get() : &DefaultMaterial();
+    for (const auto& p : effect.particles()) {
+        MeshDraw draw;
+        draw.mesh = effect.mesh;
+        draw.model = effect.MeshMatrix(p);
+        draw.depth = glm::dot(effect.WorldPosition(p) - cameraPosition, cameraForward);
+        draw.tint = ToVec4(effect.ColorOf(p));
+        draw.materials.assign(static_cast<std::size_t>(effect.mesh->SubmeshCount()), material);
+        bool blended = draw.tint.w < 1.0f || material->IsTransparent();
+        (blended ? transparentMeshes : opaqueMeshes).push_back(std::move(draw));
+    }
 }

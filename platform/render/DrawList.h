@@ -6,7 +6,9 @@
 
 #include "platform/render/DrawLayer.h"
 
+class BlobShadow;
 class Engine;
+class ParticleEffect;
 class GlyphAtlas;
 class Mesh;
 struct Material;
@@ -17,12 +19,13 @@ struct MeshDraw {
     glm::mat4 model{1.0f};
     std::vector<const Material*> materials;  // one per submesh, never null
     float depth = 0.0f;                      // along the camera's view, for ordering blended meshes
+    glm::vec4 tint{1.0f};                    // multiplies the materials' colour (mesh particles fade by it)
 };
 
 // Everything one frame shows, gathered from the scene without touching the GPU, so a renderer only has to
 // draw it and tests can look at it: the main camera's view, the solid and the blended meshes, the blended
-// world triangles (sprites, particles and world labels, farthest first) and the interface in screen
-// pixels.
+// world triangles (sprites, particles and world labels, farthest first), the soft shadows on the ground,
+// and the interface in screen pixels.
 class DrawList {
 public:
     int width = 0;  // the screen in pixels
@@ -36,6 +39,7 @@ public:
     glm::vec3 cameraForward{0.0f, 0.0f, 1.0f};
     std::vector<MeshDraw> opaqueMeshes;
     std::vector<MeshDraw> transparentMeshes;  // farthest first
+    DrawLayer shadows;                        // blended over the solid scene, before anything else blended
     DrawLayer world;
     DrawLayer canvas;
 
@@ -45,4 +49,6 @@ public:
 private:
     void Clear();
     void GatherWorld(Engine& engine, GlyphAtlas& atlas);
+    void AddShadow(Engine& engine, const BlobShadow& shadow);
+    void AddMeshParticles(const ParticleEffect& effect);
 };

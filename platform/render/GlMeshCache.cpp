@@ -1,8 +1,8 @@
 #include "platform/render/GlMeshCache.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [mesh, cached] : _cache)

@@ -1,15 +1,26 @@
 #include "platform/render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include <cstring>
+
+#include "platform/render/GlApi.h"
 
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
 #include <vector>
 
 namespace {
+// The shaders are written in what GLSL 3.30 and GLSL ES 3.00 share; each target puts its own version
+// line, and on ES the precisions it asks for, in front.
+#ifdef __EMSCRIPTEN__
+constexpr const char* prelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+constexpr const char* prelude = "#version 330 core\n";
+#endif
+
 GLuint Compile(const std::string& name, GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {prelude, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -56,10 +67,15 @@ void GlProgram::Use() const {
 }
 
 int GlProgram::Location(const char* uniform) {
-    auto it = _locations.find(uniform);
-    if (it == _locations.end())
-        it = _locations.emplace(uniform, glGetUniformLocation(_program, uniform)).first;
-    return it->second;
+    // A program has a dozen uniforms at most: a short scan beats hashing a string made for every call.
+    for (const auto& [name, location] : _locations) {
+        if (std::strcmp(name, uniform) == 0)
+            return location;
+    }
+    _names.emplace_back(uniform);
+    int location = glGetUniformLocation(_program, uniform);
+    _locations.emplace_back(_names.back().c_str(), location);
+    return location;
 }
 
 void GlProgram::Set(const char* uniform, int value) {
@@ -67,6 +83,9 @@ void GlProgram::Set(const char* uniform, int value) {
 }
 void GlProgram::Set(const char* uniform, float value) {
     glUniform1f(Location(uniform), value);
+}
+void GlProgram::Set(const char* uniform, glm::ivec2 value) {
+    glUniform2iv(Location(uniform), 1, glm::value_ptr(value));
 }
 void GlProgram::Set(const char* uniform, glm::vec2 value) {
     glUniform2fv(Location(uniform), 1, glm::value_ptr(value));

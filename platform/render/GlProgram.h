@@ -1,11 +1,14 @@
 #pragma once
 
+#include <deque>
 #include <glm/glm.hpp>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
-// A linked OpenGL shader program and its uniforms by name. Needs a current OpenGL 3.3 context; a shader
-// that does not compile or link throws std::runtime_error with the driver's log.
+// A linked OpenGL shader program and its uniforms by name. Needs a current OpenGL 3.3 or WebGL 2 context;
+// sources come without a version line (each target adds its own); a shader that does not compile or link
+// throws std::runtime_error with the driver's log.
 class GlProgram {
 public:
     GlProgram(const char* name, const char* vertexSource, const char* fragmentSource);
@@ -16,6 +19,7 @@ public:
     void Use() const;
     void Set(const char* uniform, int value);
     void Set(const char* uniform, float value);
+    void Set(const char* uniform, glm::ivec2 value);
     void Set(const char* uniform, glm::vec2 value);
     void Set(const char* uniform, glm::vec3 value);
     void Set(const char* uniform, glm::vec4 value);
@@ -27,5 +31,6 @@ private:
 
     unsigned int _program = 0;
     std::string _name;
-    std::unordered_map<std::string, int> _locations;
+    std::deque<std::string> _names;                       // the uniforms asked for, kept where they are
+    std::vector<std::pair<const char*, int>> _locations;  // each name's text in _names, and its location
 };

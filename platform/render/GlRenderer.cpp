@@ -1,6 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/GlApi.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -17,7 +17,7 @@
 namespace {
 // Light and fog depth are worked out per vertex: the software renderer we must run well on pays for
 // every instruction per pixel, and our low, flat-shaded shapes look the same either way.
-const char* meshVertex = R"(#version 330 core
+const char* meshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -38,7 +38,7 @@ void main() {
     gl_Position = uViewProjection * world;
 })";
 
-const char* meshFragment = R"(#version 330 core
+const char* meshFragment = R"(
 in float vDiffuseFront;
 in float vDiffuseBack;
 in float vDepth;
@@ -69,30 +69,41 @@ void main() {
     outColor = vec4(color, uColor.a);
 })";
 
-const char* skyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 corners[3] = vec2[3](vec2(-1.0, -1.0), vec2(3.0, -1.0), vec2(-1.0, 3.0));
-    vNdc = corners[gl_VertexID];
-    // on the far plane, so the depth test leaves it only the pixels no surface has covered
-    gl_Position = vec4(vNdc, 1.0, 1.0);
-})";
-
-const char* skyFragment = R"(#version 330 core
-in vec2 vNdc;
+// The gradient is worked out at the corners of a coarse grid over the screen and blended between them:
+// it changes slowly enough that nobody can tell, and the software renderer is spared the sums per pixel.
+const int skyColumns = 4;
+const int skyRows = 12;
+const char* skyVertex = R"(
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
 uniform vec3 uBottom;
 uniform vec3 uTop;
-out vec4 outColor;
+uniform ivec2 uGrid;
+out vec3 vColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    // six corners per cell, two triangles
+    int cell = gl_VertexID / 6;
+    int corner = gl_VertexID - cell * 6;
+    int dx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+    int dy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+    int column = cell - (cell / uGrid.x) * uGrid.x + dx;
+    int row = cell / uGrid.x + dy;
+    vec2 ndc = vec2(float(column) / float(uGrid.x), float(row) / float(uGrid.y)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
     vec3 direction = normalize(far.xyz / far.w - uCamera);
-    float t = smoothstep(-0.1, 0.6, direction.y);
-    outColor = vec4(mix(uBottom, uTop, t), 1.0);
+    vColor = mix(uBottom, uTop, smoothstep(-0.1, 0.6, direction.y));
+    // on the far plane, so the depth test leaves it only the pixels no surface has covered
+    gl_Position = vec4(ndc, 1.0, 1.0);
 })";
 
-const char* quadVertex = R"(#version 330 core
+const char* skyFragment = R"(
+in vec3 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor, 1.0);
+})";
+
+const char* quadVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -109,7 +120,7 @@ void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 })";
 
-const char* quadFragment = R"(#version 330 core
+const char* quadFragment = R"(
 in float vDepth;
 in vec2 vUv;
 in vec4 vColor;
@@ -159,6 +170,16 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> windowSize, std::function<voi
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
                           reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
     glBindVertexArray(0);
+    _windowHasDepth = WindowHasDepth();
+}
+
+bool GlRenderer::WindowHasDepth() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                          &bits);
+    // the off-screen target's depth is 24 bits; the window's must match it for the same picture
+    return glGetError() == GL_NO_ERROR && bits >= 24;
 }
 
 GlRenderer::~GlRenderer() {
@@ -195,15 +216,84 @@ void GlRenderer::EnsureTarget(int width, int height) {
     _targetHeight = height;
 }
 
+namespace {
+// Beside a portrait game in a wide window: the sky, as if the picture went on.
+Color SideColor(const RenderSettings& settings) {
+    return settings.skybox ? settings.skybox->GetColor("_Color1") : settings.fogColor;
+}
+// The pixels of a framebuffer's colour, top row first, opaque.
+FrameImage ReadFramebuffer(unsigned int framebuffer, int width, int height) {
+    FrameImage image;
+    image.width = width;
+    image.height = height;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL's rows run bottom-up; pictures run top-down
+    image.pixels.resize(bottomUp.size());
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    image.pixels.begin() +
+                        static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)));
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+        image.pixels[i] = 255;
+    return image;
+}
+}  // namespace
+
 void GlRenderer::Render(Engine& engine) {
-    const RenderSettings& settings = engine.renderSettings;
+    _settings = engine.renderSettings;
     _frame.Build(engine, _atlas);
     EnsureTarget(std::max(1, _frame.width), std::max(1, _frame.height));
+    glm::ivec2 window = _windowSize();
+    if (_windowHasDepth) {
+        // Straight into the window, scaled by the viewport: a scaling copy of a finished frame costs the
+        // software renderer more than drawing the larger picture does.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, window.x, window.y);
+        Color side = SideColor(_settings);
+        glClearColor(side.r, side.g, side.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glm::ivec4 shown = Fitted(window);
+        glViewport(shown.x, shown.y, shown.z, shown.w);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(shown.x, shown.y, shown.z, shown.w);
+        DrawFrame();
+        glDisable(GL_SCISSOR_TEST);
+        _targetHoldsFrame = false;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        glViewport(0, 0, _targetWidth, _targetHeight);
+        DrawFrame();
+        _targetHoldsFrame = true;
+        CopyTargetToWindow(window, SideColor(_settings));
+    }
+    if (_keepWindowFrame)
+        _windowFrame = ReadWindow(window);
+    _meshes->Prune();
+    _textures->Prune();
+    if (_finishEachFrame)
+        glFinish();
+    _present();
+}
 
-    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glViewport(0, 0, _targetWidth, _targetHeight);
+glm::ivec4 GlRenderer::Fitted(glm::ivec2 window) const {
+    // fit the frame into the window, keeping its shape
+    float scale = std::min(static_cast<float>(window.x) / static_cast<float>(_targetWidth),
+                           static_cast<float>(window.y) / static_cast<float>(_targetHeight));
+    int w = static_cast<int>(static_cast<float>(_targetWidth) * scale + 0.5f);
+    int h = static_cast<int>(static_cast<float>(_targetHeight) * scale + 0.5f);
+    return {(window.x - w) / 2, (window.y - h) / 2, w, h};
+}
+
+void GlRenderer::DrawFrame() {
+    const RenderSettings& settings = _settings;
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
     // our triangles wind clockwise seen from outside, which is clockwise on the screen
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
@@ -222,6 +312,7 @@ void GlRenderer::Render(Engine& engine) {
         DrawSky(settings);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
+        DrawLayer(_frame.shadows, _frame.projection * _frame.view, settings, true);
         DrawMeshes(_frame.transparentMeshes, settings, true);
         DrawLayer(_frame.world, _frame.projection * _frame.view, settings, true);
     }
@@ -238,10 +329,6 @@ void GlRenderer::Render(Engine& engine) {
     screen[3][1] = -1.0f;
     DrawLayer(_frame.canvas, screen, settings, false);
     glDepthMask(GL_TRUE);
-
-    _meshes->Prune();
-    _textures->Prune();
-    Present();
 }
 
 void GlRenderer::DrawSky(const RenderSettings& settings) {
@@ -253,8 +340,9 @@ void GlRenderer::DrawSky(const RenderSettings& settings) {
     _skyProgram->Set("uCamera", _frame.cameraPosition);
     _skyProgram->Set("uBottom", Rgb(settings.skybox->GetColor("_Color1")));
     _skyProgram->Set("uTop", Rgb(settings.skybox->GetColor("_Color2")));
+    _skyProgram->Set("uGrid", glm::ivec2(skyColumns, skyRows));
     glBindVertexArray(_emptyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, skyColumns * skyRows * 6);
     glDepthMask(GL_TRUE);
 }
 
@@ -272,6 +360,9 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
     _meshProgram->Set("uFog", settings.fog ? 1 : 0);
     _meshProgram->Set("uFogColor", Rgb(settings.fogColor));
     _meshProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
+    // The software renderer checks its whole state again after every change, so only changes are made.
+    int cull = -1;
+    int mode = -1;
     for (const MeshDraw& draw : meshes) {
         const GlMeshCache::Entry& gpu = _meshes->Get(draw.mesh);
         _meshProgram->Set("uModel", draw.model);
@@ -283,18 +374,28 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
             if (!blended && material.IsTransparent())
                 continue;
             // back faces are skipped unless the material asks for both sides
-            if (material.GetFloat("_Cull", 2.0f) == 0.0f)
-                glDisable(GL_CULL_FACE);
-            else
-                glEnable(GL_CULL_FACE);
+            int culled = material.GetFloat("_Cull", 2.0f) == 0.0f ? 0 : 1;
+            if (culled != cull) {
+                if (culled)
+                    glEnable(GL_CULL_FACE);
+                else
+                    glDisable(GL_CULL_FACE);
+                cull = culled;
+            }
             Color base = material.color();
-            int mode = material.shader == "Unlit" ? 1 : material.shader == "Toon" ? 2 : 0;
+            base = {base.r * draw.tint.x, base.g * draw.tint.y, base.b * draw.tint.z, base.a * draw.tint.w};
+            int shading = material.shader == "Unlit" ? 1 : material.shader == "Toon" ? 2 : 0;
             _meshProgram->Set("uColor", glm::vec4(base.r, base.g, base.b, base.a));
-            _meshProgram->Set("uShadeColor",
-                              Rgb(material.HasColor("_ColorDimCurve")
-                                      ? material.GetColor("_ColorDimCurve")
-                                      : Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.6f, 1.0f}));
-            _meshProgram->Set("uMode", mode);
+            if (shading == 2) {
+                _meshProgram->Set("uShadeColor",
+                                  Rgb(material.HasColor("_ColorDimCurve")
+                                          ? material.GetColor("_ColorDimCurve")
+                                          : Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.6f, 1.0f}));
+            }
+            if (shading != mode) {
+                _meshProgram->Set("uMode", shading);
+                mode = shading;
+            }
             const GlMeshCache::Submesh& submesh = gpu.submeshes[s];
             glDrawElements(
                 GL_TRIANGLES, static_cast<GLsizei>(submesh.indexCount), GL_UNSIGNED_INT,
@@ -349,47 +450,32 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
     glBindVertexArray(0);
 }
 
-void GlRenderer::Present() {
-    glm::ivec2 window = _windowSize();
+void GlRenderer::CopyTargetToWindow(glm::ivec2 window, Color side) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, window.x, window.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClearColor(side.r, side.g, side.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    // fit the target into the window, keeping its shape
-    float scale = std::min(static_cast<float>(window.x) / static_cast<float>(_targetWidth),
-                           static_cast<float>(window.y) / static_cast<float>(_targetHeight));
-    int w = static_cast<int>(static_cast<float>(_targetWidth) * scale + 0.5f);
-    int h = static_cast<int>(static_cast<float>(_targetHeight) * scale + 0.5f);
-    int x = (window.x - w) / 2;
-    int y = (window.y - h) / 2;
-    glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glm::ivec4 shown = Fitted(window);
+    glBlitFramebuffer(0, 0, _targetWidth, _targetHeight, shown.x, shown.y, shown.x + shown.z,
+                      shown.y + shown.w, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (_finishEachFrame)
-        glFinish();
-    _present();
 }
 
 FrameImage GlRenderer::LastFrame() {
-    FrameImage image;
     if (!_framebuffer)
-        return image;
-    image.width = _targetWidth;
-    image.height = _targetHeight;
-    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(_targetWidth) * _targetHeight * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _targetWidth, _targetHeight, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    // OpenGL's rows run bottom-up; pictures run top-down
-    image.pixels.resize(bottomUp.size());
-    std::size_t row = static_cast<std::size_t>(_targetWidth) * 4;
-    for (int y = 0; y < _targetHeight; ++y) {
-        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
-                    image.pixels.begin() +
-                        static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(_targetHeight - 1 - y)));
+        return FrameImage{};
+    if (!_targetHoldsFrame) {
+        // the last frame went straight to the window: draw it again, unscaled, where it can be read
+        glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+        glViewport(0, 0, _targetWidth, _targetHeight);
+        DrawFrame();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        _targetHoldsFrame = true;
     }
-    for (std::size_t i = 3; i < image.pixels.size(); i += 4)
-        image.pixels[i] = 255;
-    return image;
+    return ReadFramebuffer(_framebuffer, _targetWidth, _targetHeight);
+}
+
+FrameImage GlRenderer::ReadWindow(glm::ivec2 size) {
+    return ReadFramebuffer(0, std::max(1, size.x), std::max(1, size.y));
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/scene/Component.h"
 
 // Gives a scene object its mesh: an engine mesh that may be shared with other objects and is

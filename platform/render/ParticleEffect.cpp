@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "platform/engine/Engine.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshField.h"
 #include "platform/render/Sprite.h"
 
 namespace {
@@ -43,7 +48,11 @@ void ParticleEffect::Describe(FieldTable<ParticleEffect>& t) {
         .Field("endColor", &ParticleEffect::endColor)
         .Field("gravity", &ParticleEffect::gravity)
         .Field("worldSpace", &ParticleEffect::worldSpace)
-        .Field("sprite", &ParticleEffect::sprite);
+        .Field("sprite", &ParticleEffect::sprite)
+        .Field("mesh", &ParticleEffect::mesh)
+        .Field("material", &ParticleEffect::material)
+        .Field("spin", &ParticleEffect::spin)
+        .Field("destroyWhenDone", &ParticleEffect::destroyWhenDone);
 }
 
 void ParticleEffect::OnCreate() {
@@ -52,7 +61,8 @@ void ParticleEffect::OnCreate() {
 }
 
 void ParticleEffect::OnFrame() {
-    Simulate(engine().clock.deltaTime);
+    if (engine().pictures)
+        Simulate(engine().clock.deltaTime);
 }
 
 void ParticleEffect::Play(bool withChildren) {
@@ -62,6 +72,22 @@ void ParticleEffect::Play(bool withChildren) {
         return;
     _playing = true;
     StartCycle();
+    if (destroyWhenDone)
+        ScheduleDestroy();
+}
+
+float ParticleEffect::PlayTime() const {
+    return looping ? std::numeric_limits<float>::infinity()
+                   : std::max(0.0f, duration) + std::max(0.0f, lifetime);
+}
+
+void ParticleEffect::ScheduleDestroy() {
+    float longest = PlayTime();
+    ForEachDescendant(transform(),
+                      [&longest](ParticleEffect& effect) { longest = std::max(longest, effect.PlayTime()); });
+    // a looping effect below never ends by itself: whoever stops it decides its end
+    if (std::isfinite(longest))
+        scene().Destroy(object(), longest);
 }
 
 void ParticleEffect::Stop(bool withChildren, bool clear) {
@@ -99,6 +125,11 @@ void ParticleEffect::Emit(int count) {
             start = offset * emitRadius;
         }
         Particle p{start, direction * s, 0.0f, lifetime};
+        if (mesh) {
+            glm::vec3 axis(_random.Range(-1.0f, 1.0f), _random.Range(-1.0f, 1.0f),
+                           _random.Range(-1.0f, 1.0f));
+            p.spinAxis = glm::dot(axis, axis) > 1e-4f ? glm::normalize(axis) : glm::vec3(0.0f, 1.0f, 0.0f);
+        }
         if (worldSpace) {
             p.position = transform().TransformPoint(start);
             p.velocity = rotation * p.velocity;
@@ -142,6 +173,16 @@ void ParticleEffect::Simulate(float dt) {
 
 glm::vec3 ParticleEffect::WorldPosition(const Particle& particle) const {
     return worldSpace ? particle.position : transform().TransformPoint(particle.position);
+}
+
+glm::mat4 ParticleEffect::MeshMatrix(const Particle& particle) const {
+    glm::mat4 placement = glm::translate(glm::mat4(1.0f), WorldPosition(particle));
+    if (!worldSpace)
+        placement = placement * glm::mat4_cast(transform().rotation());
+    float turned = glm::radians(spin * particle.age);
+    if (turned != 0.0f)
+        placement = glm::rotate(placement, turned, particle.spinAxis);
+    return glm::scale(placement, glm::vec3(SizeOf(particle)));
 }
 
 float ParticleEffect::SizeOf(const Particle& particle) const {

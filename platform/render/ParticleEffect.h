@@ -9,6 +9,8 @@
 #include "platform/util/Color.h"
 #include "platform/util/Random.h"
 
+struct Material;
+class Mesh;
 struct Sprite;
 
 // A small CPU particle emitter drawn as camera-facing sprites. While playing it emits `burst`
@@ -17,7 +19,10 @@ struct Sprite;
 // `spreadAngle` around the object's up axis at `speed`, fall with `gravity`, and shrink or grow and fade
 // from the start to the end size and colour over their lifetime. Particles move with the object unless
 // `worldSpace`. Time is the game's scaled time. Its random draws are its own, so effects never shift the
-// game's random sequence.
+// game's random sequence. Particles are soft dots or a sprite facing the camera, or, with a `mesh`, small
+// copies of that mesh tumbling at `spin` degrees a second and tinted by the particle's colour. An effect
+// that is `destroyWhenDone` removes its object (and so the effects below it) once it and every effect
+// below it have played out, counted in time from Play, so the removal does not hang on the simulation.
 class ParticleEffect : public Component {
 public:
     struct Particle {
@@ -25,6 +30,7 @@ public:
         glm::vec3 velocity;
         float age;
         float lifetime;
+        glm::vec3 spinAxis{0.0f, 1.0f, 0.0f};  // of a mesh particle
     };
 
     bool playOnCreate = false;
@@ -44,7 +50,11 @@ public:
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float gravity = 0.0f;  // world units per second squared, downwards
     bool worldSpace = false;
-    std::shared_ptr<Sprite> sprite;  // none: a soft round dot
+    std::shared_ptr<Sprite> sprite;      // none: a soft round dot
+    std::shared_ptr<Mesh> mesh;          // set: particles are copies of this mesh instead of sprites
+    std::shared_ptr<Material> material;  // of mesh particles; none: plain "Lit"
+    float spin = 0.0f;                   // degrees per second that mesh particles turn
+    bool destroyWhenDone = false;
 
     ParticleEffect();
     static void Describe(FieldTable<ParticleEffect>& t);
@@ -69,12 +79,18 @@ public:
 
     const std::vector<Particle>& particles() const { return _particles; }
     glm::vec3 WorldPosition(const Particle& particle) const;
+    // The placement of a mesh particle in the world: at its position, turned and scaled by its size.
+    glm::mat4 MeshMatrix(const Particle& particle) const;
+    // Seconds from Play until this effect, not looping, has emitted its last particle and that particle
+    // has died; infinity for a looping effect.
+    float PlayTime() const;
     float SizeOf(const Particle& particle) const;
     Color ColorOf(const Particle& particle) const;
 
 private:
     void Emit(int count);
     void StartCycle();
+    void ScheduleDestroy();
 
     Random _random;
     std::vector<Particle> _particles;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 // The basic shapes, each centred on its origin, with outward normals, texture coordinates, tangents and
 // one submesh; triangles wind clockwise seen from outside. Sizes: the cube 1 on each side; the sphere

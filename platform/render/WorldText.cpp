@@ -1,6 +1,6 @@
 #include "platform/render/WorldText.h"
 
-#include "platform/ui/FontLibrary.h"
+#include "platform/engine/Engine.h"
 
 void WorldText::Describe(FieldTable<WorldText>& t) {
     t.Field("text", &WorldText::text)
@@ -18,32 +18,13 @@ void WorldText::OnCreate() {
 }
 
 const TextLayout& WorldText::layout() {
-    if (!_fontLoaded || _loadedFont != font) {
-        FontLibrary& library = FontLibrary::Shared();
-        _font = font.empty() ? library.Regular() : library.Get(font);
-        _bold = font.empty() ? library.Bold() : _font;
-        _loadedFont = font;
-        _fontLoaded = true;
-        _layoutValid = false;
-    }
     TextStyle style;
-    style.regular = _font.get();
-    style.boldFont = _bold.get();
+    _cache.UseFonts(engine().fonts, font, "", style);
     style.fontSize = size;
     style.bold = fontStyle == FontStyle::Bold;
     style.color = Color{color.r, color.g, color.b, 1.0f};
     style.alignment = alignment;
     style.wrap = false;
     style.richText = richText;
-    bool same = _layoutValid && _layoutText == text && _layoutStyle.fontSize == style.fontSize &&
-                _layoutStyle.bold == style.bold && _layoutStyle.color == style.color &&
-                _layoutStyle.alignment == style.alignment && _layoutStyle.richText == style.richText &&
-                _layoutStyle.regular == style.regular;
-    if (!same) {
-        _layout = TextLayout::Build(text, style, Rect{});
-        _layoutText = text;
-        _layoutStyle = style;
-        _layoutValid = true;
-    }
-    return _layout;
+    return _cache.Layout(text, style, Rect{});
 }

@@ -7,10 +7,9 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/FontStyle.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextCache.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/util/Color.h"
-
-class Font;
 
 // A label in the world, such as a name over a character: text at its object's position, turned to face
 // the camera (or lying in the object's x-y plane), `size` world units to the em at scale 1, aligned
@@ -35,12 +34,5 @@ public:
     const TextLayout& layout();
 
 private:
-    std::shared_ptr<const Font> _font;
-    std::shared_ptr<const Font> _bold;
-    std::string _loadedFont;
-    bool _fontLoaded = false;
-    TextLayout _layout;
-    std::string _layoutText;
-    TextStyle _layoutStyle;
-    bool _layoutValid = false;
+    TextCache _cache;
 };

@@ -1,10 +1,5 @@
 #include "platform/scene/Referent.h"
 
-std::vector<Referent::Slot>& Referent::Table() {
-    static std::vector<Slot> table(1);  // slot 0 stays empty so a default Ref never resolves
-    return table;
-}
-
 std::vector<std::uint32_t>& Referent::FreeSlots() {
     static std::vector<std::uint32_t> freeSlots;
     return freeSlots;

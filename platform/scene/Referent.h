@@ -29,7 +29,11 @@ private:
         Referent* target = nullptr;
         std::uint32_t generation = 0;
     };
-    static std::vector<Slot>& Table();
+    // Inline: every Ref resolves through it, many times a frame.
+    static std::vector<Slot>& Table() {
+        static std::vector<Slot> table(1);  // slot 0 stays empty so a default Ref never resolves
+        return table;
+    }
     static std::vector<std::uint32_t>& FreeSlots();
 
     std::uint32_t _slot;

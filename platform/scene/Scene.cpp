@@ -34,33 +34,33 @@ void Scene::Register(Component& component) {
 }
 
 std::vector<SceneObject*> Scene::SpawnObjects(const Template& source, Transform* parent) {
-    const auto& specs = source.objects();
+    const auto& entries = source.objects();
     std::vector<std::unique_ptr<SceneObject>> made;
-    made.reserve(specs.size());
+    made.reserve(entries.size());
     SpawnContext context;
-    context.objects.reserve(specs.size());
-    for (const auto& entry : specs) {
+    context.objects.reserve(entries.size());
+    for (const auto& entry : entries) {
         made.push_back(std::make_unique<SceneObject>(*this, entry.name));
         context.objects.push_back(made.back().get());
     }
     // Make and fill the components before anything joins the scene: a bad reference then leaves no trace.
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         SceneObject& object = *made[i];
-        for (const auto& componentSpec : specs[i].components) {
-            object._components.push_back(componentSpec.type->create());
+        for (const auto& componentEntry : entries[i].components) {
+            object._components.push_back(componentEntry.type->create());
             object._components.back()->_object = &object;
         }
         object.ComponentsChanged();
     }
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        for (std::size_t c = 0; c < specs[i].components.size(); ++c) {
-            for (const auto& assign : specs[i].components[c].fields)
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        for (std::size_t c = 0; c < entries[i].components.size(); ++c) {
+            for (const auto& assign : entries[i].components[c].fields)
                 assign(*made[i]->_components[c], context);
         }
     }
 
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const auto& entry = specs[i];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
         SceneObject& object = *made[i];
         object.tag = entry.tag;
         object.layer = entry.layer;

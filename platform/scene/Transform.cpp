@@ -44,9 +44,14 @@ glm::mat4 Transform::localToWorldMatrix() const {
 }
 
 void Transform::Moved() {
-    if (!_worldKept)
+    // Counted before the early return: a move here is news to this object even when nothing was kept.
+    ++_moves;
+    // A child keeps nothing its parent does not, so a parent with nothing kept has nothing to pass on.
+    if (!_worldKept && !_rotationKept && !_scaleKept)
         return;
     _worldKept = false;
+    _rotationKept = false;
+    _scaleKept = false;
     for (Transform* child : _children)
         child->Moved();
 }
@@ -56,11 +61,19 @@ glm::vec3 Transform::position() const {
 }
 
 glm::quat Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
+    if (!_rotationKept) {
+        _worldRotation = _parent ? _parent->rotation() * _localRotation : _localRotation;
+        _rotationKept = true;
+    }
+    return _worldRotation;
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
+    if (!_scaleKept) {
+        _worldScale = _parent ? _parent->lossyScale() * _localScale : _localScale;
+        _scaleKept = true;
+    }
+    return _worldScale;
 }
 
 void Transform::SetPosition(glm::vec3 worldPosition) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -68,12 +69,17 @@ public:
     Transform* Child(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;
 
+    // Grows whenever the world placement may have changed since it was last read, so a caller that kept a
+    // placement it read can tell it is still current when this number is unchanged.
+    std::uint64_t moves() const { return _moves; }
+
 private:
     // Forgets the kept world matrix here and below. A kept matrix implies kept ones all the way up, so a
     // subtree already forgotten needs no visit.
     void Moved();
 
     SceneObject& _object;
+    std::uint64_t _moves = 0;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
@@ -81,6 +87,11 @@ private:
     std::vector<Transform*> _children;
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldKept = false;
+    // World rotation and scale, kept like the matrix: physics and the game ask for them many times a step.
+    mutable glm::quat _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 _worldScale{1.0f};
+    mutable bool _rotationKept = false;
+    mutable bool _scaleKept = false;
 };
 
 // Degrees applied z, then x, then y, the convention of every rotation written in a template.

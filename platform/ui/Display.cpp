@@ -1,6 +1,7 @@
 #include "platform/ui/Display.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The largest side an off-screen target may have; a wish beyond it is held to it.
@@ -12,11 +13,12 @@ Display::Display() {
 }
 
 Rect Display::safeArea() const {
-    float scaleX = static_cast<float>(_width) / static_cast<float>(_deviceWidth);
-    float scaleY = static_cast<float>(_height) / static_cast<float>(_deviceHeight);
-    float left = _insets[0] * scaleX;
+    float scaleX = static_cast<float>(_width) / _column.width;
+    float scaleY = static_cast<float>(_height) / _column.height;
+    // insets from the device's sides reach into the column only past the sky beside it
+    float left = std::max(0.0f, _insets[0] - _column.x) * scaleX;
     float top = _insets[1] * scaleY;
-    float right = _insets[2] * scaleX;
+    float right = std::max(0.0f, _insets[2] - (static_cast<float>(_deviceWidth) - _column.xMax())) * scaleX;
     float bottom = _insets[3] * scaleY;
     // Insets wider than the screen leave an empty area rather than a negative one.
     float w = std::max(0.0f, static_cast<float>(_width) - left - right);
@@ -31,7 +33,7 @@ ScreenOrientation Display::orientation() const {
 void Display::SetResolution(int width, int height, bool fullScreen, int) {
     _requestedWidth = std::clamp(width, 1, largestSide);
     _requestedHeight = std::clamp(height, 1, largestSide);
-    _requestedAspect = static_cast<float>(_deviceHeight) / static_cast<float>(_deviceWidth);
+    _requestedAspect = _column.height / _column.width;
     _fullScreenRequested = fullScreen;
     Refresh();
 }
@@ -49,14 +51,33 @@ void Display::SetSafeAreaInsets(float left, float top, float right, float bottom
     _insets[3] = std::max(0.0f, bottom);
 }
 
+void Display::SetPortraitColumn(bool keep) {
+    _portraitColumn = keep;
+    Refresh();
+}
+
+glm::vec2 Display::DeviceToScreen(glm::vec2 fraction) const {
+    glm::vec2 device(fraction.x * static_cast<float>(_deviceWidth),
+                     (1.0f - fraction.y) * static_cast<float>(_deviceHeight));
+    return {(device.x - _column.x) / _column.width * static_cast<float>(_width),
+            (device.y - _column.y) / _column.height * static_cast<float>(_height)};
+}
+
 void Display::Refresh() {
+    float deviceWidth = static_cast<float>(_deviceWidth);
+    float deviceHeight = static_cast<float>(_deviceHeight);
+    _column = {0.0f, 0.0f, deviceWidth, deviceHeight};
+    if (_portraitColumn && _deviceWidth > _deviceHeight) {
+        float width = std::max(1.0f, std::round(deviceHeight * 9.0f / 16.0f));
+        _column = {std::floor((deviceWidth - width) * 0.5f), 0.0f, width, deviceHeight};
+    }
     if (_requestedWidth == 0) {
-        _width = std::min(_deviceWidth, largestSide);
+        _width = std::min(static_cast<int>(_column.width), largestSide);
         _height = std::min(_deviceHeight, largestSide);
         return;
     }
     _width = _requestedWidth;
-    float aspect = static_cast<float>(_deviceHeight) / static_cast<float>(_deviceWidth);
+    float aspect = _column.height / _column.width;
     // The caller's own height stands while the device keeps the ratio it had; recomputing it would only
     // add a rounding difference of our own.
     if (aspect == _requestedAspect)

@@ -44,7 +44,18 @@ public:
     // negative values count as 0.
     void SetSafeAreaInsets(float left, float top, float right, float bottom);
     // Game screen pixels per device pixel across.
-    float renderScale() const { return static_cast<float>(_width) / static_cast<float>(_deviceWidth); }
+    float renderScale() const { return static_cast<float>(_width) / _column.width; }
+
+    // Keeps the game portrait on a device wider than tall (a desktop window): the game's screen is then a
+    // column of a phone's shape (9 wide to 16 tall), the device's full height, centred across; the rest
+    // of the device shows the sky. Off, the game's screen always has the device's shape.
+    void SetPortraitColumn(bool keep);
+    // The part of the device screen the game is drawn into, in device pixels from the bottom-left corner:
+    // the whole device, or the centred column.
+    Rect column() const { return _column; }
+    // A point of the device given as fractions of its width and height from its top-left corner, in the
+    // game's screen pixels (origin bottom-left); points beside the column fall outside the screen.
+    glm::vec2 DeviceToScreen(glm::vec2 fraction) const;
 
 private:
     void Refresh();
@@ -57,6 +68,8 @@ private:
     int _width = 540;
     int _height = 960;
     float _insets[4] = {0, 0, 0, 0};  // left, top, right, bottom in device pixels
+    bool _portraitColumn = false;
+    Rect _column{0.0f, 0.0f, 540.0f, 960.0f};
     bool _fullScreenRequested = false;
     bool _vSync = true;
     int _targetFrameRate = 0;

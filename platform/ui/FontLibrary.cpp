@@ -1,10 +1,5 @@
 #include "platform/ui/FontLibrary.h"
 
-FontLibrary& FontLibrary::Shared() {
-    static FontLibrary library;
-    return library;
-}
-
 std::shared_ptr<const Font> FontLibrary::Get(const std::filesystem::path& file) {
     if (auto it = _fonts.find(file); it != _fonts.end())
         return it->second;

@@ -7,15 +7,13 @@
 
 #include "platform/ui/Font.h"
 
-// The fonts of a run, each file read once and shared by every label that uses it, and the default
-// family: DejaVu Sans and DejaVu Sans Bold from the system's font folder unless a setting names others.
+// The fonts of a run (one library per engine), each file read once and shared by every label that uses it,
+// and the default family: DejaVu Sans and DejaVu Sans Bold from the system's font folder unless a setting
+// names others.
 class FontLibrary {
 public:
     static constexpr const char* systemRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* systemBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-
-    // The library of this process.
-    static FontLibrary& Shared();
 
     // The font in `file`, read on first use; throws AssetError naming the file when it cannot be used.
     std::shared_ptr<const Font> Get(const std::filesystem::path& file);

@@ -17,5 +17,9 @@ struct Rect {
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges count as inside.
     bool Contains(glm::vec2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+    // Whether the two share more than an edge.
+    bool Overlaps(const Rect& o) const {
+        return x < o.xMax() && o.x < xMax() && y < o.yMax() && o.y < yMax();
+    }
     bool operator==(const Rect&) const = default;
 };

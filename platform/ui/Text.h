@@ -6,9 +6,8 @@
 #include "platform/ui/FontStyle.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextCache.h"
 #include "platform/ui/TextLayout.h"
-
-class Font;
 
 // A label drawn in its element's rectangle: text in a font size of canvas units, aligned in the
 // rectangle, wrapped at its width, with rich-text tags (<size=N>, <color=…>, <b>) unless switched
@@ -45,18 +44,5 @@ public:
     TextStyle style();
 
 private:
-    void LoadFonts();
-
-    std::shared_ptr<const Font> _regular;
-    std::shared_ptr<const Font> _bold;
-    std::string _loadedFont;  // the fields the fonts were read for
-    std::string _loadedBoldFont;
-    bool _fontsLoaded = false;
-
-    // the last layout and what it was made from
-    TextLayout _layout;
-    std::string _layoutText;
-    TextStyle _layoutStyle;
-    Rect _layoutBox;
-    bool _layoutValid = false;
+    TextCache _cache;
 };

@@ -117,9 +117,12 @@ Button* UiSystem::ButtonAt(const Scene& scene, glm::vec2 point) {
     return nullptr;
 }
 
-void UiSystem::BeginFrame(Scene& scene, const Pointer& pointer) {
-    for (Canvas* canvas : RootCanvases(scene))
-        Layout(*canvas);
+void UiSystem::BeginFrame(Scene& scene, const Pointer& pointer, bool pictures) {
+    // With no picture to draw, the layout matters only to the clicks it places.
+    if (pictures || pointer.wentDown || pointer.wentUp) {
+        for (Canvas* canvas : RootCanvases(scene))
+            Layout(*canvas);
+    }
     if (pointer.wentDown && pointer.wentUp) {
         // Both in one frame: the pointer's state after the frame tells which came last.
         if (pointer.held) {

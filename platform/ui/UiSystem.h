@@ -18,7 +18,7 @@ struct Pointer;
 class UiSystem {
 public:
     // Lays out the canvases and delivers this frame's pointer to the buttons.
-    void BeginFrame(Scene& scene, const Pointer& pointer);
+    void BeginFrame(Scene& scene, const Pointer& pointer, bool pictures = true);
 
     // The active canvases that are not under another canvas, by sorting order, then creation order.
     static std::vector<Canvas*> RootCanvases(const Scene& scene);

@@ -1,10 +1,5 @@
 #include "platform/util/Random.h"
 
-Random& Random::Shared() {
-    static Random shared;
-    return shared;
-}
-
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
         return minInclusive;

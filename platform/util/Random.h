@@ -3,14 +3,13 @@
 #include <cstdint>
 #include <random>
 
-// The one random generator of a run. Every draw in the game goes through Random::Shared(), seeded once,
+// The random generator of a run. Every draw of a game goes through its engine's generator, seeded once,
 // so a run with the same seed and inputs replays exactly. The mappings from raw bits to ranges are our
 // own, so the sequence does not depend on the standard library's distributions.
 class Random {
 public:
     explicit Random(std::uint64_t seed = 1) : _engine(seed) {}
 
-    static Random& Shared();
     void Seed(std::uint64_t seed) { _engine.seed(seed); }
 
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.

@@ -8,6 +8,7 @@
 
 #include <string_view>
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
@@ -27,6 +28,7 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine), 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (options.fullScreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -54,8 +56,12 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine), 
             return glm::ivec2(w, h);
         },
         [this] { SDL_GL_SwapWindow(_window); });
+    renderer->SetKeepWindowFrame(options.keepWindowPicture);
     _renderer = renderer.get();
     _engine.renderer = std::move(renderer);
+    // Controllers are a bonus: a machine whose SDL cannot reach them still plays with the mouse and keys.
+    _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    _engine.display.SetPortraitColumn(true);
     const auto& insets = options.safeAreaInsets;
     _engine.display.SetSafeAreaInsets(insets[0], insets[1], insets[2], insets[3]);
     SyncDisplay();
@@ -64,6 +70,9 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine), 
 Window::~Window() {
     // the renderer's GPU objects go while their context still exists
     _engine.renderer = std::make_unique<NullRenderer>();
+    _input.CloseControllers();
+    if (_controllers)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -116,12 +125,6 @@ void Window::PumpEvents() {
                         break;
                 }
                 break;
-            case SDL_KEYDOWN:
-                if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_ESCAPE)
-                    _quit = true;
-                else if (event.key.repeat == 0 && event.key.keysym.sym == SDLK_F11)
-                    ToggleFullScreen();
-                break;
             default:
                 break;
         }
@@ -147,6 +150,11 @@ void Window::Run(const std::function<bool()>& done, float fixedDelta) {
         float dt = fixedDelta > 0.0f ? fixedDelta : std::chrono::duration<float>(now - last).count();
         last = now;
         _engine.Step(dt);
+        // Escape and F11 act through the input, so that a script's keys do what the keyboard's do.
+        if (_engine.input.KeyPressed(Key::Escape))
+            _quit = true;
+        if (_engine.input.KeyPressed(Key::F11))
+            ToggleFullScreen();
         int target = _engine.display.targetFrameRate();
         if (target > 0) {
             Clock::time_point due = now + std::chrono::duration_cast<Clock::duration>(
@@ -157,5 +165,10 @@ void Window::Run(const std::function<bool()>& done, float fixedDelta) {
 }
 
 void Window::SaveScreenshot(const std::filesystem::path& file) const {
-    _renderer->LastFrame().SavePng(file);
+    // A wide window shows more than the game's portrait frame: the sky beside it belongs in the picture.
+    glm::ivec2 s = size();
+    if (s.x > s.y && !_renderer->WindowFrame().empty())
+        _renderer->WindowFrame().SavePng(file);
+    else
+        _renderer->LastFrame().SavePng(file);
 }

@@ -12,8 +12,10 @@ class GlRenderer;
 struct SDL_Window;
 
 // The game's window: an SDL2 window with an OpenGL 3.3 core context, resizable, that gives the engine its
-// renderer, its screen (the window's size and simulated safe area) and its input. Closing it or pressing
-// Escape asks to quit; F11 switches full screen on and off; while the window is minimised or has lost
+// renderer, its screen (the window's size and simulated safe area) and its input, game controllers
+// included. Wider than tall, it keeps the game portrait in a centred column. Closing it or pressing
+// Escape asks to quit; F11 switches full screen on and off (keys from a script as well as from the
+// keyboard, after the frame they come in); while the window is minimised or has lost
 // the focus the game is paused (no frames run) and carries on where it was when it comes back.
 class Window {
 public:
@@ -36,8 +38,9 @@ public:
     void ToggleFullScreen();
     // The window's size in its own coordinates.
     glm::ivec2 size() const;
-    // Writes the last rendered frame, at the game's screen size (480 wide once set), as a PNG file;
-    // throws std::runtime_error naming the file when it cannot.
+    // Writes the last rendered frame, at the game's screen size (480 wide once set), as a PNG file; a
+    // window wider than tall that keeps its picture writes the whole window instead, the sky beside the
+    // game's column included. Throws std::runtime_error naming the file when it cannot.
     void SaveScreenshot(const std::filesystem::path& file) const;
     // The renderer this window installed.
     GlRenderer& renderer() const { return *_renderer; }
@@ -54,5 +57,6 @@ private:
     bool _quit = false;
     bool _background = false;
     bool _fullScreen = false;
+    bool _controllers = false;  // SDL's game-controller subsystem is up
     int _swapInterval = -1;
 };

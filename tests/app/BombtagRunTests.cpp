@@ -1,13 +1,9 @@
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/SmallLevel.h"
@@ -15,8 +11,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "tests/platform/prefs/TempFolder.h"
-
-extern char** environ;
+#include "tests/support/BombtagRun.h"
 
 namespace {
 using testing::HasSubstr;
@@ -27,29 +22,11 @@ struct Outcome {
     std::string output;  // standard output and standard error together
 };
 
-// Runs the built game with these arguments, without a shell, and waits for it.
+// Runs the built game with these arguments and waits for it.
 Outcome Bombtag(const std::vector<std::string>& arguments) {
     TempFolder scratch;
-    std::string outputFile = (scratch.path() / "output").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    std::vector<std::string> words{BOMBTAG_EXECUTABLE};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (auto& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return {-1, "cannot start " + words[0]};
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outputFile)};
+    BombtagRun run = BombtagRun::Start(arguments, scratch.path());
+    return {run.exitCode, run.out + run.err};
 }
 
 int StoredInt(const fs::path& dataDir, const char* key) {
@@ -82,6 +59,14 @@ TEST(BombtagRun, AssetValidationPassesTheBuildsAssets) {
     Outcome checked = Bombtag({"--validate-assets"});
     EXPECT_EQ(checked.exitCode, 0) << checked.output;
     EXPECT_THAT(checked.output, HasSubstr("all templates load"));
+}
+
+// A build file with one piece of its text replaced; the piece must be there.
+std::string Edited(const std::string& file, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(fs::path(BOMBTAG_TEST_ASSETS) / "Resources" / file);
+    auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << file << " has no " << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
 struct LevelFile {
@@ -136,6 +121,9 @@ TEST(BombtagRun, AHeadlessRunOnABrokenLevelStopsWithTheFileNamed) {
     const std::pair<const char*, std::string> brokenLevels[] = {
         {"no navigation object", SmallLevel{.bots = 1, .spawnPoints = 2, .navMesh = false}.Json("Level1")},
         {"malformed", R"({"name": "Level1", "children": [{"name": })"},
+        {"navigation cells too fine for the ground",
+         Edited("Prefabs/Levels/Level1.json", "\"type\": \"NavSurface\"",
+                "\"type\": \"NavSurface\", \"cellSize\": 0.001")},
     };
     for (const auto& [what, text] : brokenLevels) {
         TempAssets assets(BOMBTAG_TEST_ASSETS);
@@ -164,5 +152,207 @@ TEST(BombtagRun, ADataFolderThatCannotBeWrittenStopsTheRunWithItsName) {
         EXPECT_THAT(run.output, HasSubstr(data.string()));
         EXPECT_THAT(run.output, HasSubstr("data folder"));
     }
+}
+struct BadAssets {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // under Resources: path, text
+    std::vector<std::string> reported;  // by --validate-assets, and the first one by a run too
+};
+void PrintTo(const BadAssets& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadAssetFiles : public testing::TestWithParam<BadAssets> {};
+
+// What the validator finds, the game refuses too: both name the file and the node, neither crashes.
+TEST_P(BadAssetFiles, AreReportedByTheValidatorAndRefusedByTheGame) {
+    const BadAssets bad = GetParam();
+    TempAssets assets(BOMBTAG_TEST_ASSETS);
+    for (const auto& [file, text] : bad.files)
+        assets.Write(file, text);
+    Outcome checked = Bombtag({"--validate-assets", "--assets", assets.root.string()});
+    EXPECT_EQ(checked.exitCode, 1) << checked.output;
+    for (const std::string& part : bad.reported)
+        EXPECT_THAT(checked.output, HasSubstr(part));
+
+    TempFolder data;
+    Outcome run = Bombtag({"--headless", "--frames", "120", "--assets", assets.root.string(), "--data-dir",
+                           data.path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr(bad.reported.front()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadAssetFiles,
+    testing::Values(
+        BadAssets{"DeepArray",
+                  {{"Prefabs/Levels/Level1.json", std::string(100000, '[') + std::string(100000, ']')}},
+                  {"Prefabs/Levels/Level1.json: /0/0/0", "nested deeper than 256 levels"}},
+        BadAssets{"NumberBeyondADoubleAndALaterProblem",
+                  {{"Prefabs/Levels/Level1.json",
+                    Edited("Prefabs/Levels/Level1.json", "\"position\": [", "\"position\": [1e999, ")},
+                   {"Prefabs/Levels/Level4.json",
+                    SmallLevel{.bots = 2, .spawnPoints = 6, .navMesh = false}.Json("Level4")}},
+                  {"Prefabs/Levels/Level1.json: line ", "/transform/position/0: number 1e999 is too large",
+                   "Prefabs/Levels/Level4.json: needs exactly one object tagged \"NavMesh\""}},
+        BadAssets{
+            "NumberBeyondAFloat",
+            {{"Prefabs/Levels/Level1.json", Edited("Prefabs/Levels/Level1.json", "\"type\": \"NavSurface\"",
+                                                   "\"type\": \"NavSurface\", \"agentHeight\": 3.5e38")}},
+            {"Prefabs/Levels/Level1.json: /", "/agentHeight: number out of range"}},
+        BadAssets{"CapsuleDirection",
+                  {{"Prefabs/Player/Player.json", Edited("Prefabs/Player/Player.json", "\"radius\": 0.35,",
+                                                         "\"radius\": 0.35, \"direction\": 9,")}},
+                  {"Prefabs/Player/Player.json: /children/0/components/", "/direction: must be from 0 to 2"}},
+        BadAssets{"PlayerScaledToNothing",
+                  {{"Prefabs/Player/Player.json",
+                    Edited("Prefabs/Player/Player.json", "{", R"({"transform": {"scale": [0, 0, 0]},)")}},
+                  {"Prefabs/Player/Player.json: /children/0: a collider needs a non-zero scale"}},
+        BadAssets{
+            "NavigationCellOfZero",
+            {{"Prefabs/Levels/Level1.json", Edited("Prefabs/Levels/Level1.json", "\"type\": \"NavSurface\"",
+                                                   "\"type\": \"NavSurface\", \"cellSize\": 0")}},
+            {"Prefabs/Levels/Level1.json: /", "/cellSize: must be above 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BombtagRun, ASceneLinkedFromOutsideTheAssetsRootIsRefused) {
+    TempAssets assets(BOMBTAG_TEST_ASSETS);
+    TempFolder outside;
+    fs::path stranger = outside.path() / "Main.json";
+    fs::copy_file(assets.root / "Scenes" / "Main.json", stranger);
+    fs::remove(assets.root / "Scenes" / "Main.json");
+    fs::create_symlink(stranger, assets.root / "Scenes" / "Main.json");
+    for (const std::vector<std::string>& how : {std::vector<std::string>{"--validate-assets"},
+                                                std::vector<std::string>{"--headless", "--frames", "30"}}) {
+        std::vector<std::string> arguments = how;
+        arguments.insert(arguments.end(), {"--assets", assets.root.string(), "--data-dir",
+                                           (outside.path() / "data").string()});
+        Outcome run = Bombtag(arguments);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_THAT(run.output, HasSubstr("Scenes/Main.json: refused, it resolves outside the assets root"));
+    }
+}
+
+TEST(BombtagRun, MalformedCommandLinesAreRefusedWithTheUsage) {
+    const std::vector<std::string> lines[] = {
+        {"--level", "2147483647"},
+        {"--level", "1000000001"},
+        {"--level", "0"},
+        {"--seed", "-1"},
+        {"--seed", "18446744073709551616"},
+        {"--seed", "12x"},
+        {"--until", "nan"},
+        {"--until", "inf"},
+        {"--at", "nan"},
+        {"--at", "-1"},
+        {"--frames", "-5"},
+        {"--matches", "0"},
+    };
+    for (const auto& line : lines) {
+        std::vector<std::string> arguments{"--headless"};
+        arguments.insert(arguments.end(), line.begin(), line.end());
+        Outcome run = Bombtag(arguments);
+        EXPECT_EQ(run.exitCode, 2) << line[0] << " " << line[1] << ": " << run.output;
+        EXPECT_THAT(run.output, HasSubstr(line[0])) << line[1];
+    }
+
+    // The ends of the ranges are taken.
+    TempFolder data;
+    for (const std::vector<std::string>& line : {std::vector<std::string>{"--seed", "18446744073709551615"},
+                                                 {"--seed", "0"},
+                                                 {"--level", "1000000000"}}) {
+        Outcome run =
+            Bombtag({"--headless", "--frames", "5", "--data-dir", data.path().string(), line[0], line[1]});
+        EXPECT_EQ(run.exitCode, 0) << line[0] << " " << line[1] << ": " << run.output;
+    }
+}
+
+TEST(BombtagRun, BadInputScriptsStopTheRunAtTheirLine) {
+    TempFolder temp;
+    const std::string move = R"({"t":0.5,"pointer":"down","x":270,"y":480})";
+    struct Script {
+        const char* name;
+        std::string text;
+        std::string reported;  // after the file's name
+    } scripts[] = {
+        {"huge-x", move + "\n" + R"({"t":0.6,"pointer":"move","x":1e39,"y":480})" + "\n",
+         ":2: \"x\" is too large"},
+        {"nul", move + "\n" + std::string(R"({"t":0.6,"pointer":"up"})") + '\0' + "garbage\n",
+         ":2: holds a NUL byte"},
+        {"long-line", move + "\n" + std::string(5000, ' ') + move + "\n", ":2: longer than 4096 bytes"},
+    };
+    for (const Script& script : scripts) {
+        fs::path file = temp.path() / script.name;
+        WriteFile(file, script.text);
+        Outcome run = Bombtag({"--headless", "--input", file.string(), "--until", "2", "--data-dir",
+                               (temp.path() / "data").string()});
+        EXPECT_EQ(run.exitCode, 1) << script.name << ": " << run.output;
+        EXPECT_THAT(run.output, HasSubstr(file.string() + script.reported)) << script.name;
+    }
+
+    fs::path huge = temp.path() / "huge.jsonl";
+    WriteFile(huge, "");
+    fs::resize_file(huge, std::uintmax_t(65) << 20);  // sparse: no disk space taken
+    struct NotAScript {
+        std::string path;
+        std::string reported;
+    } others[] = {{temp.path().string(), ": is a folder"},
+                  {"/dev/zero", ":1: longer than 4096 bytes"},
+                  {huge.string(), ": larger than 64 MB"}};
+    for (const NotAScript& other : others) {
+        Outcome run = Bombtag({"--headless", "--input", other.path, "--until", "2", "--data-dir",
+                               (temp.path() / "data").string()});
+        EXPECT_EQ(run.exitCode, 1) << other.path << ": " << run.output;
+        EXPECT_THAT(run.output, HasSubstr(other.path + other.reported));
+    }
+}
+
+// The coins a run credited: every coin picked up before its last booked result (the credit is booked
+// with it, when the result screen is left).
+int CreditedCoins(const std::string& trace) {
+    std::size_t lastBooked = trace.rfind("\"name\":\"level_finished\"");
+    int coins = 0;
+    for (std::size_t at = trace.find("\"event\":\"coin\""); at != std::string::npos && at < lastBooked;
+         at = trace.find("\"event\":\"coin\"", at + 1))
+        ++coins;
+    return coins;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(BombtagRun, RunsSharingADataFolderLoseNoCoinsNorCounts) {
+    TempFolder temp;
+    fs::path data = temp.path() / "shared";
+    constexpr int runs = 3;
+    // Each run waits for its own game in a thread of its own, so the three games play at the same time.
+    std::vector<Outcome> outcomes(runs);
+    std::vector<std::thread> players;
+    for (int i = 0; i < runs; ++i) {
+        players.emplace_back([&, i] {
+            outcomes[static_cast<std::size_t>(i)] = Bombtag(
+                {"--headless", "--autoplay", "--matches", "6", "--seed", std::to_string(11 + i), "--data-dir",
+                 data.string(), "--trace", (temp.path() / ("trace" + std::to_string(i))).string()});
+        });
+    }
+    for (auto& player : players)
+        player.join();
+    int credited = 0;
+    int booked = 0;
+    for (int i = 0; i < runs; ++i) {
+        const Outcome& run = outcomes[static_cast<std::size_t>(i)];
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::string trace = ReadFile(temp.path() / ("trace" + std::to_string(i)));
+        credited += CreditedCoins(trace);
+        booked += Occurrences(trace, "\"name\":\"level_finished\"");
+    }
+    ASSERT_GT(credited, 0) << "the runs picked up no coins, so the test shows nothing";
+    EXPECT_EQ(StoredInt(data, "coin"), credited);
+    EXPECT_EQ(StoredInt(data, "launch_count"), runs);
+    EXPECT_EQ(std::max(StoredInt(data, "win_count"), 0) + std::max(StoredInt(data, "lose_count"), 0), booked);
 }
 }  // namespace

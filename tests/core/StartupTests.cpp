@@ -6,6 +6,7 @@
 #include "progression/LevelManager.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchContext.h"
 #include "ui/GUIManager.h"
 
 namespace {
@@ -17,21 +18,22 @@ public:
 TEST(Startup, ManagersRegisterAtCreationAndBehavioursLoadThemAtTheirFirstFrame) {
     Engine engine{BOMBTAG_TEST_ASSETS};
     LoadMainScene(engine);
-    EXPECT_TRUE(RootManager::levelManager);
-    EXPECT_TRUE(RootManager::uiManager);
-    EXPECT_TRUE(RootManager::audioManager);
-    EXPECT_TRUE(RootManager::gameplayManager);
-    EXPECT_TRUE(RootManager::animManager);
+    const RootManager& registry = MatchContext::Of(engine).registry;
+    EXPECT_TRUE(registry.levelManager);
+    EXPECT_TRUE(registry.uiManager);
+    EXPECT_TRUE(registry.audioManager);
+    EXPECT_TRUE(registry.gameplayManager);
+    EXPECT_TRUE(registry.animManager);
 
-    GamePlayManager& gameplay = *RootManager::gameplayManager;
+    auto& gameplay = static_cast<GamePlayManager&>(*registry.gameplayManager);
     EXPECT_FALSE(gameplay.levelManager) << "a manager field is empty before the first-frame step";
     engine.Step(1.0f / 60);
-    EXPECT_EQ(gameplay.levelManager.get(), RootManager::levelManager.get());
-    EXPECT_EQ(gameplay.animManager.get(), RootManager::animManager.get());
+    EXPECT_EQ(gameplay.levelManager.get(), registry.levelManager.get());
+    EXPECT_EQ(gameplay.animManager.get(), registry.animManager.get());
 
     Latecomer& late = engine.scene.CreateObject("late").Add<Latecomer>();
     engine.Step(1.0f / 60);
-    EXPECT_EQ(late.uiManager.get(), RootManager::uiManager.get());
-    EXPECT_EQ(late.gameplayManager.get(), RootManager::gameplayManager.get());
+    EXPECT_EQ(late.uiManager.get(), registry.uiManager.get());
+    EXPECT_EQ(late.gameplayManager.get(), registry.gameplayManager.get());
 }
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mesh/CatmullClark.h"
+#include "mesh/engine/CatmullClarkScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshHolder.h"
 #include "platform/scene/SceneObject.h"
@@ -12,7 +12,7 @@ namespace {
 
 std::string ErrorOf(Ref<SceneObject> obj) {
     try {
-        CatmullClark::CheckMeshFilter(obj);
+        CatmullClarkScene::CheckMeshFilter(obj);
     } catch (const std::exception& error) {
         return error.what();
     }
@@ -28,14 +28,14 @@ TEST(CatmullClarkScene, ReplacesTheSharedMeshAndLeavesTheOldOneAlone) {
     holder.sharedMesh = std::make_shared<Mesh>(Shapes::EngineCube());
     std::shared_ptr<Mesh> old = holder.sharedMesh;
 
-    CatmullClark::Subdivide(Ref<SceneObject>(object), 0, {});
+    CatmullClarkScene::Subdivide(Ref<SceneObject>(object), 0, {});
     EXPECT_EQ(holder.sharedMesh, old);
-    CatmullClark::Subdivide(Ref<SceneObject>(object), 1, {});
+    CatmullClarkScene::Subdivide(Ref<SceneObject>(object), 1, {});
     ASSERT_NE(holder.sharedMesh, old);
     EXPECT_EQ(holder.sharedMesh->name, "cube/s1");
     EXPECT_EQ(holder.sharedMesh->Triangles(0).size(), 24u * 6);
     EXPECT_EQ(old->VertexCount(), 24);
-    EXPECT_EQ(&CatmullClark::CheckMeshFilter(Ref<SceneObject>(object)), &holder);
+    EXPECT_EQ(&CatmullClarkScene::CheckMeshFilter(Ref<SceneObject>(object)), &holder);
 }
 
 TEST(CatmullClarkScene, CheckMeshFilterNamesWhatIsMissing) {
@@ -43,10 +43,10 @@ TEST(CatmullClarkScene, CheckMeshFilterNamesWhatIsMissing) {
     SceneObject& bare = engine.scene.CreateObject("bare");
     SceneObject& empty = engine.scene.CreateObject("empty");
     empty.Add<MeshHolder>();
-    EXPECT_THROW(CatmullClark::CheckMeshFilter(nullptr), std::invalid_argument);
+    EXPECT_THROW(CatmullClarkScene::CheckMeshFilter(nullptr), std::invalid_argument);
     EXPECT_NE(ErrorOf(nullptr).find("no scene object specified"), std::string::npos);
     EXPECT_NE(ErrorOf(bare).find("no mesh holder component found for bare"), std::string::npos);
     EXPECT_EQ(ErrorOf(empty), "No mesh set to empty");
-    EXPECT_THROW(CatmullClark::Subdivide(Ref<SceneObject>(empty), 1, {}), std::runtime_error);
-    EXPECT_NO_THROW(CatmullClark::Subdivide(Ref<SceneObject>(nullptr), 0, {}));
+    EXPECT_THROW(CatmullClarkScene::Subdivide(Ref<SceneObject>(empty), 1, {}), std::runtime_error);
+    EXPECT_NO_THROW(CatmullClarkScene::Subdivide(Ref<SceneObject>(nullptr), 0, {}));
 }

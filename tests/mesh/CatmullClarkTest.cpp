@@ -146,8 +146,12 @@ TEST(CatmullClark, MatchesThePlainAlgorithmBitForBit) {
     shapes.emplace_back("engine cube", MeshX(Shapes::EngineCube()));
     shapes.emplace_back("torus", Shapes::Torus(4, 6, true));
     shapes.emplace_back("odd", Shapes::Odd());
+    shapes.emplace_back("hub", Shapes::Hub(40));
     for (uint32_t seed = 1; seed <= 400; ++seed) {
         shapes.emplace_back("tangle " + std::to_string(seed), Shapes::Tangle(seed));
+    }
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        shapes.emplace_back("crowded tangle " + std::to_string(seed), Shapes::CrowdedTangle(seed));
     }
     int compared = 0;
     // The plain algorithm throws where a face corner finds no point for its edge (edges met by more

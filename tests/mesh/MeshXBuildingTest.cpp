@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "mesh/MeshX.h"
+#include "mesh/TraceLog.h"
+#include "mesh/engine/DebugLogTrace.h"
 #include "platform/log/DebugLog.h"
 #include "tests/mesh/Shapes.h"
 
@@ -99,6 +101,7 @@ TEST(MeshXBuilding, GettersReadOnlyWhatTheMaskAndContentAllow) {
 TEST(MeshXBuilding, TraceWritesOneLinePerItem) {
     MeshX mesh = Shapes::Quad();
     mesh.positions[1] = {1.0f, -0.5f, 0.123456f};
+    TraceToDebugLog();
     DebugLog::Clear();
     mesh.Trace();
     std::vector<std::string> expected = {
@@ -127,8 +130,21 @@ TEST(MeshXBuilding, TraceKeepsWideNumbersWhole) {
         mesh.AddVertex(Vertex{}, true);
     }
     mesh.FinishBuilding();
+    TraceToDebugLog();
     DebugLog::Clear();
     mesh.Trace();
     EXPECT_EQ(DebugLog::Messages()[1 + 1000], "  1000: (0.0000, 0.0000, 0.0000)");
     EXPECT_EQ(DebugLog::Messages()[1 + 1001 + 1 + 12], "   12: pos 12");
+}
+
+TEST(MeshXBuilding, TraceWritesToStandardErrorWithoutALog) {
+    TraceLog::SetSink(nullptr);
+    DebugLog::Clear();
+    testing::internal::CaptureStderr();
+    Shapes::Triangle().Trace();
+    std::string written = testing::internal::GetCapturedStderr();
+    TraceToDebugLog();
+    EXPECT_TRUE(DebugLog::Messages().empty());
+    EXPECT_NE(written.find("Positions:\n    0: (0.0000, 0.0000, 0.0000)\n"), std::string::npos);
+    EXPECT_NE(written.find("Faces:\n Submesh: 0\n    0: 0 1 2\n"), std::string::npos);
 }

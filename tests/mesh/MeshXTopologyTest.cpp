@@ -19,8 +19,12 @@ std::vector<std::pair<std::string, MeshX>> TableShapes() {
     shapes.emplace_back("engine cube", MeshX(Shapes::EngineCube()));
     shapes.emplace_back("torus", Shapes::Torus(3, 5, true));
     shapes.emplace_back("odd", Shapes::Odd());
+    shapes.emplace_back("hub", Shapes::Hub(40));
     for (uint32_t seed = 1; seed <= 300; ++seed) {
         shapes.emplace_back("tangle " + std::to_string(seed), Shapes::Tangle(seed));
+    }
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        shapes.emplace_back("crowded tangle " + std::to_string(seed), Shapes::CrowdedTangle(seed));
     }
     return shapes;
 }

@@ -5,7 +5,7 @@
 
 #include "mesh/CatmullClark.h"
 #include "mesh/MeshX.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 // Word-for-word transcriptions of the library's plain algorithms (scans over every face per vertex,
 // welding by linear search, dictionaries by key), slow on purpose: the library's fast tables and

@@ -207,7 +207,40 @@ MeshX Odd() {
     return mesh;
 }
 
-MeshX Tangle(uint32_t seed) {
+MeshX Hub(int faces) {
+    MeshX mesh;
+    mesh.content = VertexContent::pos | VertexContent::normal | VertexContent::uv0;
+    mesh.StartBuilding();
+    const float tau = 2.0f * std::numbers::pi_v<float>;
+    for (int i = 0; i < faces; ++i) {
+        Vertex rim;
+        const float angle = tau * static_cast<float>(i) / static_cast<float>(faces);
+        rim.position = {std::cos(angle), std::sin(angle), 0.0f};
+        rim.normal = {0.0f, 0.0f, 1.0f};
+        rim.uv0 = {static_cast<float>(i), 1.0f};
+        mesh.AddVertex(rim, true);
+    }
+    Vertex hub;
+    hub.position = {0.0f, 0.0f, 0.5f};
+    const int32_t hubPosition = mesh.AddPosition(hub);
+    for (int i = 0; i < faces; i += 3) {
+        hub.posIndex = hubPosition;
+        hub.normal = {0.0f, 0.1f * static_cast<float>(i), 1.0f};
+        hub.uv0 = {static_cast<float>(i), 0.0f};
+        mesh.AddVertex(hub);
+    }
+    mesh.FinishBuilding();
+    mesh.submeshes.resize(1);
+    for (int i = 0; i < faces; ++i) {
+        mesh.submeshes[0].faces.Add({faces + i / 3, i, (i + 1) % faces});
+    }
+    mesh.name = "hub";
+    return mesh;
+}
+
+namespace {
+
+MeshX TangleOf(uint32_t seed, int leastFaces, int moreFaces) {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
     MeshX mesh;
@@ -232,7 +265,7 @@ MeshX Tangle(uint32_t seed) {
     }
     mesh.FinishBuilding();
     mesh.submeshes.resize(1 + pick(2));
-    int faces = 2 + pick(7);
+    int faces = leastFaces + pick(moreFaces);
     for (int f = 0; f < faces; ++f) {
         std::vector<int32_t> face(3 + pick(2));
         for (int32_t& v : face) {
@@ -242,6 +275,16 @@ MeshX Tangle(uint32_t seed) {
     }
     mesh.name = "tangle";
     return mesh;
+}
+
+}  // namespace
+
+MeshX Tangle(uint32_t seed) {
+    return TangleOf(seed, 2, 7);
+}
+
+MeshX CrowdedTangle(uint32_t seed) {
+    return TangleOf(seed, 40, 40);
 }
 
 }  // namespace Shapes

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "mesh/MeshX.h"
-#include "platform/render/Mesh.h"
+#include "platform/mesh/Mesh.h"
 
 // Named test shapes, small enough to check by hand.
 namespace Shapes {
@@ -27,11 +27,16 @@ Kelda::MeshX SplitUVCube();
 Mesh EngineCube();
 // A closed torus grid of `rings` x `segments` quads, with normals and one texture set when asked.
 Kelda::MeshX Torus(int rings, int segments, bool attributes);
+// A closed fan of `faces` triangles around one raised hub position, whose vertices change (with
+// their normal and texture coordinates) every third triangle.
+Kelda::MeshX Hub(int faces);
 // A mixed bag for comparing implementations: triangles, quads, a pentagon, a hexagon, seams, a
 // boundary, a non-manifold fin, repeated vertices, two submeshes and every channel.
 Kelda::MeshX Odd();
 // A small tangle of random triangles and quads over a few shared positions, with seam copies,
 // repeated corners and edges met by more than two faces; the same seed gives the same mesh.
 Kelda::MeshX Tangle(uint32_t seed);
+// The same with 40 to 79 faces, so that most positions start more edges than a short search covers.
+Kelda::MeshX CrowdedTangle(uint32_t seed);
 
 }  // namespace Shapes

@@ -62,9 +62,9 @@ TEST_P(LevelResult, IsReportedForTheLevelPlayedAndTheDueLevelIsBuiltAfterPointTw
     EXPECT_EQ(finished.completed, result.won);
     EXPECT_EQ(finished.score, result.won ? 1.0f : 0.0f);
     EXPECT_EQ(finished.level, std::to_string(result.level));
-    EXPECT_EQ(PlayerPreferences::Instance().GetLevel(), result.nextLevel);
-    EXPECT_EQ(PlayerPreferences::Instance().GetWinCount(), result.won ? 1 : 0);
-    EXPECT_EQ(PlayerPreferences::Instance().GetLoseCount(), result.won ? 0 : 1);
+    EXPECT_EQ(game.preferences().GetLevel(), result.nextLevel);
+    EXPECT_EQ(game.preferences().GetWinCount(), result.won ? 1 : 0);
+    EXPECT_EQ(game.preferences().GetLoseCount(), result.won ? 0 : 1);
 
     // In slow motion, so that a wait in game time would come far too late.
     game.engine.clock.timeScale = 0.25f;

@@ -7,15 +7,22 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/SqlitePrefsStore.h"
+#include "services/MatchContext.h"
 #include "tests/platform/prefs/TempFolder.h"
 
 namespace {
 
-// Each test is a fresh run over a store it can look into.
+// Each test is a fresh run (a game context of its own) over a store it can look into.
 class PlayerPreferencesTest : public testing::Test {
 protected:
-    void SetUp() override { PlayerPreferences::ResetForTests(); }
-    void TearDown() override { PlayerPreferences::ResetForTests(); }
+    // Begins another run, as a new launch of the game would.
+    void NewRun() { context = std::make_unique<MatchContext>(); }
+    PlayerPreferences& Instance() { return PlayerPreferences::Of(*context); }
+    void UseStore(std::unique_ptr<PrefsStore> store) {
+        PlayerPreferences::UseStore(*context, std::move(store));
+    }
+
+    std::unique_ptr<MatchContext> context = std::make_unique<MatchContext>();
 
     // Chooses an in-memory store, filled with `stored` before the run begins, and returns it.
     MemoryPrefsStore& Run(const std::vector<std::pair<const char*, int>>& stored = {}) {
@@ -23,37 +30,37 @@ protected:
         MemoryPrefsStore& store = *owned;
         for (const auto& [key, value] : stored)
             store.SetInt(key, value);
-        PlayerPreferences::UseStore(std::move(owned));
+        UseStore(std::move(owned));
         return store;
     }
 };
 
 TEST_F(PlayerPreferencesTest, AFirstRunCountsOneLaunchAndStartsAtLevelOneWithNoCoins) {
     MemoryPrefsStore& store = Run();
-    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    PlayerPreferences& prefs = Instance();
     EXPECT_EQ(store.GetInt("launch_count", -1), 1);
     EXPECT_EQ(prefs.launchCount(), 1);
     EXPECT_EQ(prefs.GetLevel(), 1);
     EXPECT_EQ(prefs.coins(), 0);
     EXPECT_EQ(prefs.selectedSkinIndex(), 0);
-    EXPECT_EQ(&PlayerPreferences::Instance(), &prefs);
+    EXPECT_EQ(&Instance(), &prefs);
     EXPECT_EQ(store.GetInt("launch_count", -1), 1);  // asking again counts nothing
 }
 
 TEST_F(PlayerPreferencesTest, EachRunOverTheFileStoreCountsOneMoreLaunchAndKeepsProgress) {
     TempFolder temp;
     for (int run = 1; run <= 3; ++run) {
-        PlayerPreferences::ResetForTests();
+        NewRun();
         DataFolder folder(temp.path());
-        PlayerPreferences::UseStore(std::make_unique<SqlitePrefsStore>(folder));
-        PlayerPreferences& prefs = PlayerPreferences::Instance();
+        UseStore(std::make_unique<SqlitePrefsStore>(folder));
+        PlayerPreferences& prefs = Instance();
         EXPECT_EQ(prefs.launchCount(), run);
         EXPECT_EQ(prefs.GetLevel(), run);
         EXPECT_EQ(prefs.coins(), 10 * (run - 1));
         prefs.IncreaseLevel();
         prefs.GainCoins(10);
     }
-    PlayerPreferences::ResetForTests();
+    NewRun();
     DataFolder folder(temp.path());
     SqlitePrefsStore store(folder);
     EXPECT_EQ(store.GetInt("launch_count"), 3);
@@ -63,7 +70,7 @@ TEST_F(PlayerPreferencesTest, EachRunOverTheFileStoreCountsOneMoreLaunchAndKeeps
 
 TEST_F(PlayerPreferencesTest, CoinsAreLoadedAtCreationAndKeptEqualToTheStoredTotal) {
     MemoryPrefsStore& store = Run({{"coin", 40}});
-    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    PlayerPreferences& prefs = Instance();
     EXPECT_EQ(prefs.coins(), 40);
     prefs.UpdateCoins(5);
     prefs.GainCoins(3);
@@ -74,7 +81,7 @@ TEST_F(PlayerPreferencesTest, CoinsAreLoadedAtCreationAndKeptEqualToTheStoredTot
 
 TEST_F(PlayerPreferencesTest, LevelAndCountersAdvanceUnderTheirOwnKeys) {
     MemoryPrefsStore& store = Run();
-    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    PlayerPreferences& prefs = Instance();
     EXPECT_FALSE(store.HasKey("level"));
     prefs.IncreaseLevel();
     EXPECT_EQ(store.GetInt("level"), 2);
@@ -90,7 +97,7 @@ TEST_F(PlayerPreferencesTest, LevelAndCountersAdvanceUnderTheirOwnKeys) {
 
 TEST_F(PlayerPreferencesTest, TheSkinIsStoredButNotReadBackAtCreation) {
     MemoryPrefsStore& store = Run({{"active_skin", 3}});
-    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    PlayerPreferences& prefs = Instance();
     EXPECT_EQ(prefs.selectedSkinIndex(), 0);
     prefs.UpdateActiveSkin(2);
     EXPECT_EQ(prefs.selectedSkinIndex(), 2);
@@ -99,7 +106,7 @@ TEST_F(PlayerPreferencesTest, TheSkinIsStoredButNotReadBackAtCreation) {
 
 TEST_F(PlayerPreferencesTest, PlayerNameFallsBackToPlayerWhenMissingOrEmpty) {
     MemoryPrefsStore& store = Run();
-    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    PlayerPreferences& prefs = Instance();
     EXPECT_EQ(prefs.GetPlayerName(), "Player");
     prefs.UpdatePlayerName("");
     EXPECT_TRUE(store.HasKey("player_name"));
@@ -112,7 +119,7 @@ TEST_F(PlayerPreferencesTest, PlayerNameFallsBackToPlayerWhenMissingOrEmpty) {
 TEST_F(PlayerPreferencesTest, EditedStoredNumbersNeverWrapRoundOrGiveALevelBelowOne) {
     MemoryPrefsStore& store =
         Run({{"coin", INT_MAX}, {"launch_count", INT_MAX}, {"level", 0}, {"win_count", INT_MAX}});
-    PlayerPreferences& prefs = PlayerPreferences::Instance();
+    PlayerPreferences& prefs = Instance();
     EXPECT_EQ(prefs.launchCount(), INT_MAX);
     prefs.GainCoins(5);
     EXPECT_EQ(store.GetInt("coin"), INT_MAX);
@@ -131,12 +138,12 @@ TEST_F(PlayerPreferencesTest, EditedStoredNumbersNeverWrapRoundOrGiveALevelBelow
 }
 
 TEST_F(PlayerPreferencesTest, TheStoreIsChosenBeforeFirstUseOnly) {
-    PlayerPreferences& prefs = PlayerPreferences::Instance();  // nobody chose: a store in memory
+    PlayerPreferences& prefs = Instance();  // nobody chose: a store in memory
     EXPECT_EQ(prefs.launchCount(), 1);
-    EXPECT_THROW(PlayerPreferences::UseStore(std::make_unique<MemoryPrefsStore>()), std::logic_error);
-    PlayerPreferences::ResetForTests();
-    EXPECT_NO_THROW(PlayerPreferences::UseStore(std::make_unique<MemoryPrefsStore>()));
-    EXPECT_THROW(PlayerPreferences::UseStore(nullptr), std::invalid_argument);
+    EXPECT_THROW(UseStore(std::make_unique<MemoryPrefsStore>()), std::logic_error);
+    NewRun();
+    EXPECT_NO_THROW(UseStore(std::make_unique<MemoryPrefsStore>()));
+    EXPECT_THROW(UseStore(nullptr), std::invalid_argument);
 }
 
 }  // namespace

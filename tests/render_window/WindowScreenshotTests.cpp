@@ -193,3 +193,59 @@ TEST_F(WindowScreenshot, RunStepsWholeFramesUntilItIsDone) {
     EXPECT_FALSE(window.quitRequested());
     EXPECT_FALSE(window.renderer().LastFrame().empty());
 }
+
+// A window wider than tall keeps the game portrait: the game's screen is a phone-shaped column the
+// window's height, centred, with the sky's colour beside it, and the mouse lands in the column's pixels.
+TEST_F(WindowScreenshot, ALandscapeWindowDrawsThePortraitGameInACentredColumn) {
+    WindowOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.keepWindowPicture = true;
+    std::unique_ptr<Window> window;
+    try {
+        window = std::make_unique<Window>(engine, options);
+    } catch (const WindowError& e) {
+        FAIL() << e.what();
+    }
+    engine.display.SetResolution(480, 853, false, 60);
+    BuildScene(engine);
+    for (int i = 0; i < 10; ++i) {
+        window->PumpEvents();
+        engine.Step(1.0f / 60.0f);
+    }
+    ASSERT_EQ(window->size(), glm::ivec2(1280, 720)) << "the window manager changed the size";
+    EXPECT_EQ(engine.display.width(), 480);
+    EXPECT_EQ(engine.display.height(), 853) << "a portrait screen, not one 270 tall";
+    EXPECT_EQ(engine.display.orientation(), ScreenOrientation::Portrait);
+
+    std::filesystem::path file = std::filesystem::path(BOMBTAG_TEST_OUTPUT) / "render_window_landscape.png";
+    window->SaveScreenshot(file);
+    FrameImage shot = FrameImage::LoadPng(file);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 720);
+    // the column is 405 wide (9 to 16 of 720), from x = 437 to 842
+    Color bottomSky = engine.renderSettings.skybox->GetColor("_Color1");
+    for (int x : {5, 200, 430, 850, 1100, 1275}) {
+        for (int y : {5, 360, 715}) {
+            Color beside = PixelAt(shot, x, y);
+            EXPECT_NEAR(beside.r, bottomSky.r, 0.02f) << x << ", " << y;
+            EXPECT_NEAR(beside.g, bottomSky.g, 0.02f) << x << ", " << y;
+            EXPECT_NEAR(beside.b, bottomSky.b, 0.02f) << x << ", " << y;
+        }
+    }
+    FrameImage game = window->renderer().LastFrame();
+    // the column holds the game's frame, scaled: its top panel dims the sky at the column's top
+    Color panel = PixelAt(shot, 640, 10);
+    Color gamePanel = PixelAt(game, 240, 12);
+    EXPECT_NEAR(panel.b, gamePanel.b, 0.1f);
+    EXPECT_LT(panel.b, bottomSky.b - 0.1f) << "the column's top is not the game's panel";
+
+    // the window's centre is the game screen's centre; its left edge lies beside the column, off screen
+    glm::vec2 centre = SdlInput::WindowToScreen({640.0f, 360.0f}, window->size(), engine.display);
+    EXPECT_NEAR(centre.x, 240.0f, 1.5f);
+    EXPECT_NEAR(centre.y, 426.5f, 1.5f);
+    glm::vec2 columnTop = SdlInput::WindowToScreen({437.0f + 405.0f, 0.0f}, window->size(), engine.display);
+    EXPECT_NEAR(columnTop.x, 480.0f, 1.5f);
+    EXPECT_NEAR(columnTop.y, 853.0f, 1.5f);
+    EXPECT_LT(SdlInput::WindowToScreen({10.0f, 360.0f}, window->size(), engine.display).x, 0.0f);
+}

@@ -126,7 +126,7 @@ TEST(ResultButtons, AResultButtonPressedTwiceEndsTheMatchOnce) {
     auto& analytics = dynamic_cast<MemoryAnalytics&>(*game.engine.analytics);
     std::size_t reported = analytics.events().size();
     std::size_t built = game.Named("level_built").size();
-    int losses = PlayerPreferences::Instance().GetLoseCount();
+    int losses = game.preferences().GetLoseCount();
 
     SceneObject* screen = game.engine.scene.FindNamed("LevelFailedSection");
     ASSERT_NE(screen, nullptr);
@@ -141,7 +141,7 @@ TEST(ResultButtons, AResultButtonPressedTwiceEndsTheMatchOnce) {
     game.Seconds(1.0);
 
     EXPECT_EQ(analytics.events().size(), reported + 1) << "one level-finished event";
-    EXPECT_EQ(PlayerPreferences::Instance().GetLoseCount(), losses + 1);
+    EXPECT_EQ(game.preferences().GetLoseCount(), losses + 1);
     EXPECT_EQ(Count(game, "sfx", "name", "Button"), 1);
     EXPECT_EQ(game.Named("level_built").size(), built + 1);
     ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }, 3.0));

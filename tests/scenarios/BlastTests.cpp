@@ -166,3 +166,36 @@ TEST(BlastOutcome, WhenTheLastBotIsPassedToKillBeforeThePlayerTheWinStageTakesTh
     EXPECT_TRUE(game.Named("die").empty());
 }
 }  // namespace
+
+TEST(BlastEffects, TheBlastPlaysWhereTheBombWentOffAndLeavesNothingBehind) {
+    GameScene game;
+    game.StartHeldMatch();
+    SceneObject& carrier = game.BotObject(0);
+    ASSERT_TRUE(game.GiveBombTo(carrier));
+    game.Seconds(0.1);
+    glm::vec3 bomb = game.gameplay().bomb->transform.position();
+    std::size_t before = game.engine.scene.objects().size();
+
+    PressH(game);
+    SceneObject* blast = game.engine.scene.FindNamed("Explosion");
+    ASSERT_NE(blast, nullptr);
+    EXPECT_EQ(blast->transform.parent(), nullptr) << "the blast outlives the bomb";
+    EXPECT_LT(glm::distance(blast->transform.position(), bomb), 1e-3f);
+    Ref<SceneObject> effect = blast;
+    game.Seconds(1.0);
+    EXPECT_TRUE(effect) << "the smoke is still in the air";
+    game.Seconds(2.0);
+    EXPECT_FALSE(effect) << "played out, the blast is removed";
+    for (const auto& object : game.engine.scene.objects()) {
+        EXPECT_FALSE(object->name == "Explosion" && object->transform.parent() == nullptr)
+            << "only the next bomb's blast, still on its bomb, may be left";
+    }
+    // The carrier's ragdoll parts are bodies of the dead, not of the blast.
+    std::size_t ragdollParts = 0;
+    for (const auto& object : game.engine.scene.objects()) {
+        if (object->name.ends_with("Ragdoll"))
+            ++ragdollParts;
+    }
+    EXPECT_LE(game.engine.scene.objects().size() - ragdollParts, before)
+        << "nothing of the blast or the bomb is left";
+}

@@ -178,7 +178,7 @@ TEST(MatchTeardown, EndSessionResetsTheMatchAndTheLevelGoesAtTheEndOfTheFrame) {
 
     gameplay.EndSession();
     EXPECT_EQ(gameplay.state(), SceneState::MainMenu);
-    EXPECT_EQ(PlayerPreferences::Instance().coins(), picked + 2);
+    EXPECT_EQ(game.preferences().coins(), picked + 2);
     EXPECT_EQ(gameplay.coinsThisMatch(), 0);
     EXPECT_EQ(Probe::bonusMultiplier(gameplay), 1.0f);
     EXPECT_EQ(Probe::bombCounter(gameplay), 0.0f);
@@ -231,7 +231,7 @@ TEST_P(CoinCredit, IsTheCoinsTimesTheMultiplierNeverBelowOneTruncated) {
         gameplay.GainCoin(glm::vec3(0.0f));
     Probe::bonusMultiplier(gameplay) = credit.multiplier;
     gameplay.EndSession();
-    EXPECT_EQ(PlayerPreferences::Instance().coins(), credit.credited);
+    EXPECT_EQ(game.preferences().coins(), credit.credited);
     EXPECT_EQ(gameplay.coinsThisMatch(), 0);
     EXPECT_EQ(Probe::bonusMultiplier(gameplay), 1.0f);
 }
@@ -251,11 +251,7 @@ void PrintTo(const BrokenAssets& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BrokenAssetsSetup : public testing::TestWithParam<BrokenAssets> {
-protected:
-    void SetUp() override { PlayerPreferences::ResetForTests(); }
-    void TearDown() override { PlayerPreferences::ResetForTests(); }
-};
+class BrokenAssetsSetup : public testing::TestWithParam<BrokenAssets> {};
 
 TEST_P(BrokenAssetsSetup, StopsTheBuildWithAnErrorNamingTheFile) {
     const BrokenAssets broken = GetParam();

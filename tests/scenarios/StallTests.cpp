@@ -38,6 +38,8 @@ TEST(DeadBodies, TheLivingWalkThroughTheSpotWhereABotWasBlownUp) {
     walker.enabled = false;
     NavAgent& agent = *walker.object().Get<NavAgent>();
     GameScene::Place(walker.object(), {-4.0f, 0.2f, 0.0f});
+    // the player's body is one the living steer round: out of this walk's way
+    GameScene::Place(game.Player(), {-6.0f, 0.2f, -6.0f});
     game.Frames(2);
     agent.isStopped = false;
     agent.SetDestination({4.0f, 0.2f, 0.0f});

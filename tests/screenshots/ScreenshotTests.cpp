@@ -1,11 +1,11 @@
 // Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, a match in
-// play with the bomb live, the success screen and the fail screen. The result screens come from matches
-// the autopilot plays; which seeds win and lose, and when their screens settle, is read from headless
-// runs of the same build first, so the shots follow the game as it plays today.
+// play with the bomb live, a blast going off, a blown-up body in flight, the win stage, the success screen
+// and the fail screen. The result screens and the win stage come from matches the autopilot plays; which
+// seeds win and lose, and when, is read from headless runs of the same build first, as is when the bomb
+// of the scripted match goes off, so the shots follow the game as it plays today.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -19,13 +19,14 @@
 #include <vector>
 
 #include "platform/render/FrameImage.h"
+#include "tests/support/BombtagRun.h"
+#include "tests/support/TraceFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 const fs::path output = BOMBTAG_SCREENSHOTS;
 const fs::path work = output / "work";
-const std::string game = BOMBTAG_EXE;
 const std::string xvfbRun = XVFB_RUN;
 
 // Headless search: seeds tried together, and how far a seed's first match may run.
@@ -35,72 +36,49 @@ constexpr double searchUntil = 45.0;
 // A result screen settles when its buttons are armed; its plain button has grown in 1.5 s later, just
 // before the autopilot taps.
 constexpr double resultShownFor = 1.5;
+// The blast is caught with its flash and fireball up, the body a little later on its way up, and the win
+// stage once its confetti is in the air.
+constexpr double blastShownFor = 0.08;
+constexpr double flightShownFor = 0.4;
+constexpr double winShownFor = 0.7;
 
-std::string Quoted(const fs::path& path) {
-    return "'" + path.string() + "'";
-}
-
-// Runs a shell command with its output in `log`; the command's exit code.
-int RunLogged(const std::string& command, const fs::path& log) {
-    int status = std::system((command + " >" + Quoted(log) + " 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-}
-
-std::string Tail(const fs::path& file) {
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+// The game's output, for a message.
+std::string Tail(const BombtagRun& run) {
+    std::string text = run.out + run.err;
     return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
 }
 
-struct TraceEvent {
-    double t = 0.0;
-    std::string event;
-    std::string value;  // the "value" field, for state changes
-};
-
-std::string TextField(const std::string& line, const std::string& key) {
-    std::string marker = "\"" + key + "\":\"";
-    std::size_t start = line.find(marker);
-    if (start == std::string::npos)
-        return "";
-    start += marker.size();
-    return line.substr(start, line.find('"', start) - start);
-}
-
-std::vector<TraceEvent> ReadTrace(const fs::path& file) {
-    std::vector<TraceEvent> events;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        std::size_t t = line.find("\"t\":");
-        if (t == std::string::npos)
-            continue;
-        events.push_back({std::stod(line.substr(t + 4)), TextField(line, "event"), TextField(line, "value")});
+// When the first event of that name was written, or a negative time.
+double FirstEvent(const std::vector<TraceLine>& trace, const std::string& name) {
+    for (const TraceLine& e : trace) {
+        if (e.event() == name)
+            return e.t();
     }
-    return events;
+    return -1.0;
 }
 
 // When the interface first settled in `state`, or a negative time.
-double FirstSettled(const std::vector<TraceEvent>& trace, const std::string& state) {
-    for (const TraceEvent& e : trace) {
-        if (e.event == "ui_state" && e.value == state)
-            return e.t;
+double FirstSettled(const std::vector<TraceLine>& trace, const std::string& state) {
+    for (const TraceLine& e : trace) {
+        if (e.event() == "ui_state" && e.Text("value") == state)
+            return e.t();
     }
     return -1.0;
 }
 
 // The interface state that had settled at time `t`.
-std::string StateAt(const std::vector<TraceEvent>& trace, double t) {
+std::string StateAt(const std::vector<TraceLine>& trace, double t) {
     std::string state = "Preload";
-    for (const TraceEvent& e : trace) {
-        if (e.event == "ui_state" && e.t <= t + 1e-6)
-            state = e.value;
+    for (const TraceLine& e : trace) {
+        if (e.event() == "ui_state" && e.t() <= t + 1e-6)
+            state = e.Text("value");
     }
     return state;
 }
 
-bool HasEvent(const std::vector<TraceEvent>& trace, const std::string& name, double before) {
-    for (const TraceEvent& e : trace) {
-        if (e.event == name && e.t <= before + 1e-6)
+bool HasEvent(const std::vector<TraceLine>& trace, const std::string& name, double before) {
+    for (const TraceLine& e : trace) {
+        if (e.event() == name && e.t() <= before + 1e-6)
             return true;
     }
     return false;
@@ -108,18 +86,19 @@ bool HasEvent(const std::vector<TraceEvent>& trace, const std::string& name, dou
 
 struct Shot {
     std::string name;
-    std::string arguments;
+    std::vector<std::string> arguments;
     double at = 0.0;
-    int exitCode = -1;
+    BombtagRun run;
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
-    fs::path log() const { return work / (name + ".log"); }
+    fs::path folder() const { return work / (name + "-run"); }
 };
 
 // An autoplayed match that reached a result screen: its seed and when the screen settled.
 struct Outcome {
     std::uint64_t seed = 0;
     double settled = -1.0;
+    double winStage = -1.0;  // when the win stage began, for a won match
 };
 
 struct Search {
@@ -138,22 +117,23 @@ Search FindOutcomes() {
             runs.push_back(std::async(std::launch::async, [seed] {
                 std::string tag = "search-" + std::to_string(seed);
                 fs::remove_all(work / tag);
-                RunLogged(Quoted(game) + " --headless --autoplay --matches 2 --until " +
-                              std::to_string(searchUntil) + " --seed " + std::to_string(seed) +
-                              " --data-dir " + Quoted(work / tag) + " --trace " +
-                              Quoted(work / (tag + ".jsonl")),
-                          work / (tag + ".log"));
+                fs::create_directories(work / tag);
+                BombtagRun::Start(
+                    {"--headless", "--autoplay", "--matches", "2", "--until", std::to_string(searchUntil),
+                     "--seed", std::to_string(seed), "--data-dir", (work / tag / "data").string(), "--trace",
+                     (work / (tag + ".jsonl")).string()},
+                    work / tag);
             }));
         }
         for (auto& run : runs)
             run.get();
         for (int seed = first; seed < first + searchBatch; ++seed) {
-            auto trace = ReadTrace(work / ("search-" + std::to_string(seed) + ".jsonl"));
+            auto trace = TraceReader::Read((work / ("search-" + std::to_string(seed) + ".jsonl")).string());
             double won = FirstSettled(trace, "SuccessLevel");
             double lost = FirstSettled(trace, "FailLevel");
             // only the first match counts: a later one starts from another level
             if (won >= 0 && (lost < 0 || won < lost) && (found.win.settled < 0 || won < found.win.settled))
-                found.win = {static_cast<std::uint64_t>(seed), won};
+                found.win = {static_cast<std::uint64_t>(seed), won, FirstEvent(trace, "win")};
             if (lost >= 0 && (won < 0 || lost < won) && (found.loss.settled < 0 || lost < found.loss.settled))
                 found.loss = {static_cast<std::uint64_t>(seed), lost};
         }
@@ -210,26 +190,55 @@ protected:
         fs::path tap = work / "tap.jsonl";
         std::ofstream(tap)
             << "{\"t\":0.8,\"pointer\":\"down\",\"x\":270,\"y\":480}\n{\"t\":0.9,\"pointer\":\"up\"}\n";
-        shots["menu"] = {"menu", "--seed 1", 1.5};
-        shots["play"] = {"play", "--seed 1 --input " + Quoted(tap), 6.0};
+        shots["menu"] = {"menu", {"--seed", "1"}, 1.5};
+        std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
+        shots["play"] = {"play", tapped, 6.0};
+        // when the bomb of the tapped match goes off, from a headless run of the same match
+        fs::path probe = work / "blast-probe";
+        fs::remove_all(probe);
+        fs::create_directories(probe);
+        std::vector<std::string> probing = tapped;
+        probing.insert(probing.end(),
+                       {"--headless", "--until", std::to_string(searchUntil), "--data-dir",
+                        (probe / "data").string(), "--trace", (probe / "trace.jsonl").string()});
+        BombtagRun::Start(probing, probe);
+        blastAt = FirstEvent(TraceReader::Read((probe / "trace.jsonl").string()), "explode");
+        if (blastAt >= 0) {
+            shots["blast"] = {"blast", tapped, blastAt + blastShownFor};
+            shots["flight"] = {"flight", tapped, blastAt + flightShownFor};
+        }
+        if (search.win.winStage >= 0)
+            shots["win"] = {"win",
+                            {"--autoplay", "--matches", "2", "--seed", std::to_string(search.win.seed)},
+                            search.win.winStage + winShownFor};
         if (search.win.settled >= 0)
-            shots["success"] = {"success", "--autoplay --matches 2 --seed " + std::to_string(search.win.seed),
+            shots["success"] = {"success",
+                                {"--autoplay", "--matches", "2", "--seed", std::to_string(search.win.seed)},
                                 search.win.settled + resultShownFor};
         if (search.loss.settled >= 0)
-            shots["fail"] = {"fail", "--autoplay --matches 2 --seed " + std::to_string(search.loss.seed),
+            shots["fail"] = {"fail",
+                             {"--autoplay", "--matches", "2", "--seed", std::to_string(search.loss.seed)},
                              search.loss.settled + resultShownFor};
+        // the same fail screen in a wide window: the game keeps its portrait column
+        if (search.loss.settled >= 0)
+            shots["fail-landscape"] = {"fail-landscape",
+                                       {"--window", "1280x720", "--autoplay", "--matches", "2", "--seed",
+                                        std::to_string(search.loss.seed)},
+                                       search.loss.settled + resultShownFor};
 
         std::vector<std::future<void>> runs;
         for (auto& [name, shot] : shots) {
             fs::remove(shot.png());
-            fs::remove_all(work / (name + "-data"));
-            std::string command = Quoted(xvfbRun) + " -a -s '-screen 0 1280x1024x24' " + Quoted(game) + " " +
-                                  shot.arguments + " --data-dir " + Quoted(work / (name + "-data")) +
-                                  " --trace " + Quoted(shot.trace()) + " --screenshot " + Quoted(shot.png()) +
-                                  " --at " + std::to_string(shot.at);
+            fs::remove_all(shot.folder());
+            fs::create_directories(shot.folder());
+            std::vector<std::string> arguments = shot.arguments;
+            arguments.insert(arguments.end(), {"--data-dir", (shot.folder() / "data").string(), "--trace",
+                                               shot.trace().string(), "--screenshot", shot.png().string(),
+                                               "--at", std::to_string(shot.at)});
             Shot* target = &shot;
-            runs.push_back(std::async(std::launch::async, [target, command] {
-                target->exitCode = RunLogged(command, target->log());
+            runs.push_back(std::async(std::launch::async, [target, arguments] {
+                target->run = BombtagRun::Start(arguments, target->folder(),
+                                                {xvfbRun, "-a", "-s", "-screen 0 1280x1024x24"});
             }));
             // each xvfb-run picks a free display as it starts; starting them apart keeps them from
             // picking the same one
@@ -253,36 +262,38 @@ protected:
             return {};
         }
         const Shot& shot = found->second;
-        if (shot.exitCode != 0 || !fs::exists(shot.png())) {
-            ADD_FAILURE() << name << ": the game exited with " << shot.exitCode << "\n" << Tail(shot.log());
+        if (shot.run.exitCode != 0 || !fs::exists(shot.png())) {
+            ADD_FAILURE() << name << ": the game exited with " << shot.run.exitCode << "\n" << Tail(shot.run);
             return {};
         }
         FrameImage image = FrameImage::LoadPng(shot.png());
         EXPECT_EQ(image.width, 480) << shot.png();
         EXPECT_EQ(image.height, 853) << "the 540 x 960 window's aspect at 480 across";
         EXPECT_GT(BrightnessSpread(image), 12.0) << shot.png() << " looks blank";
-        auto trace = ReadTrace(shot.trace());
+        auto trace = TraceReader::Read(shot.trace().string());
         EXPECT_EQ(StateAt(trace, shot.at), settledState) << name << " at " << shot.at << " s";
         return image;
     }
 
     static inline Search search;
+    static inline double blastAt = -1.0;
     static inline std::map<std::string, Shot> shots;
 };
 }  // namespace
 
 TEST_F(Screenshots, MainMenu) {
     Checked("menu", "MainMenu");
-    EXPECT_FALSE(HasEvent(ReadTrace(shots["menu"].trace()), "analytics", 1.5)) << "no match has started";
+    EXPECT_FALSE(HasEvent(TraceReader::Read(shots["menu"].trace().string()), "analytics", 1.5))
+        << "no match has started";
 }
 
 TEST_F(Screenshots, MatchInPlayWithTheBombLive) {
     Checked("play", "MainMenu");
-    auto trace = ReadTrace(shots["play"].trace());
+    auto trace = TraceReader::Read(shots["play"].trace().string());
     double started = -1.0;
-    for (const TraceEvent& e : trace) {
-        if (e.event == "scene_state" && e.value == "InGame" && started < 0)
-            started = e.t;
+    for (const TraceLine& e : trace) {
+        if (e.event() == "scene_state" && e.Text("value") == "InGame" && started < 0)
+            started = e.t();
     }
     EXPECT_NEAR(started, 0.8, 0.02) << "the scripted touch starts the match";
     EXPECT_TRUE(HasEvent(trace, "carrier", 6.0)) << "someone carries the bomb, so its pointer is up";
@@ -298,9 +309,65 @@ TEST_F(Screenshots, FailScreen) {
     Checked("fail", "FailLevel");
 }
 
-TEST_F(Screenshots, TheFourShotsDiffer) {
+TEST_F(Screenshots, ABlastGoingOffAndTheBodyItThrows) {
+    ASSERT_GE(blastAt, 0.0) << "the tapped match's bomb never went off within " << searchUntil << " s";
+    for (const char* name : {"blast", "flight"}) {
+        Checked(name, "MainMenu");
+        auto trace = TraceReader::Read(shots[name].trace().string());
+        EXPECT_NEAR(FirstEvent(trace, "explode"), blastAt, 1e-3)
+            << name << ": the window plays the same match";
+        EXPECT_FALSE(HasEvent(trace, "win", shots[name].at)) << name;
+    }
+}
+
+TEST_F(Screenshots, TheWinStage) {
+    // the interface stays on its match state until the success screen settles
+    Checked("win", "MainMenu");
+    auto trace = TraceReader::Read(shots["win"].trace().string());
+    EXPECT_TRUE(HasEvent(trace, "win", shots["win"].at)) << "the win stage has begun";
+}
+
+// A 1280 x 720 window shows the whole fail screen in a centred portrait column (405 x 720, the game's
+// 480 x 853 scaled) with the sky's colour beside it, not a short wide picture that cuts the screen off.
+TEST_F(Screenshots, ALandscapeWindowShowsTheWholePortraitFailScreenInAColumn) {
+    auto found = shots.find("fail-landscape");
+    if (found == shots.end())
+        GTEST_FAIL() << "no fail screen was reached, so no landscape shot was taken";
+    const Shot& shot = found->second;
+    ASSERT_EQ(shot.run.exitCode, 0) << Tail(shot.run);
+    FrameImage image = FrameImage::LoadPng(shot.png());
+    ASSERT_EQ(image.width, 1280);
+    ASSERT_EQ(image.height, 720);
+    EXPECT_EQ(StateAt(TraceReader::Read(shot.trace().string()), shot.at), "FailLevel");
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * 1280 + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    // beside the column one colour, from top to bottom on both sides
+    for (int x : {0, 200, 430, 850, 1279}) {
+        for (int y : {0, 360, 719})
+            EXPECT_EQ(pixel(x, y), pixel(0, 0)) << x << ", " << y;
+    }
+    FrameImage column;
+    column.width = 405;
+    column.height = 720;
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 437; x < 437 + 405; ++x) {
+            auto [r, g, b] = pixel(x, y);
+            column.pixels.insert(column.pixels.end(),
+                                 {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255});
+        }
+    }
+    EXPECT_GT(BrightnessSpread(column), 12.0) << "the column looks blank";
+    int differ = 0;
+    for (int y = 0; y < 720; y += 9)
+        differ += pixel(440, y) != pixel(0, 0) || pixel(838, y) != pixel(0, 0) ? 1 : 0;
+    EXPECT_GT(differ, 40) << "the game's picture does not reach the column's edges";
+}
+
+TEST_F(Screenshots, TheShotsAllDiffer) {
     std::vector<std::pair<std::string, FrameImage>> images;
-    for (const char* name : {"menu", "play", "success", "fail"}) {
+    for (const char* name : {"menu", "play", "blast", "flight", "win", "success", "fail"}) {
         auto found = shots.find(name);
         if (found == shots.end() || !fs::exists(found->second.png()))
             GTEST_FAIL() << "the " << name << " shot is missing";

@@ -11,6 +11,7 @@
 #include "platform/audio/SoundClip.h"
 #include "platform/engine/Engine.h"
 #include "platform/util/Random.h"
+#include "services/MatchContext.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
         device = recording.get();
         engine.audio = std::move(recording);
         RegisterGameComponents(engine.registry);
-        Random::Shared().Seed(7);
+        engine.random.Seed(7);
     }
 
     // A manager made from a template with these effect records (JSON objects, comma-separated).
@@ -54,7 +55,7 @@ TEST_F(AudioManagerTest, SetUpGivesEachPitchedEffectItsOwnSourceAndTheRestOneSha
     auto sources = manager.object().GetAll<SoundSource>();
     ASSERT_EQ(sources.size(), 1u + 4u);
     EXPECT_EQ(manager.SfxSources.size(), 6u);
-    EXPECT_EQ(RootManager::audioManager, &manager);
+    EXPECT_EQ(MatchContext::Of(engine).registry.audioManager, &manager);
 
     SoundSource* shared = manager.SfxSources.at("Good")->mySource.get();
     EXPECT_EQ(shared, sources[0]);
@@ -182,8 +183,8 @@ TEST_F(AudioManagerTest, UnknownNamesEmptyListsAndRequestsBeforeSetUpAreSilent) 
 
 TEST_F(AudioManagerTest, TheMainSceneHasADistinctClipForEveryEffectTheGameAsksFor) {
     LoadMainScene(engine);
-    ASSERT_TRUE(RootManager::audioManager);
-    AudioManager& manager = *RootManager::audioManager;
+    ASSERT_TRUE(MatchContext::Of(engine).registry.audioManager);
+    AudioManager& manager = *MatchContext::Of(engine).registry.audioManager;
     const char* names[] = {"Beep",        "BeepT",  "Good",         "Bad",   "Explode",
                            "Oops",        "Hit",    "TriggerClick", "LeftF", "RightF",
                            "CoinCollect", "Button", "LevelSuccess", "Fart",  "LevelFail"};

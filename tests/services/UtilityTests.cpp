@@ -29,16 +29,16 @@ TEST(MathUtil, AngularPosIsAnticlockwiseFromX) {
 }
 
 TEST(MathUtil, ShuffleReachesEveryPermutationAndLeavesASingletonAlone) {
-    Random::Shared().Seed(3);
+    Random random(3);
     std::set<std::vector<int>> seen;
     for (int i = 0; i < 200; ++i) {
         std::vector<int> list{1, 2, 3};
-        MathUtil::Shuffle(list);
+        MathUtil::Shuffle(list, random);
         seen.insert(list);
     }
     EXPECT_EQ(seen.size(), 6u);
     std::vector<int> one{7};
-    MathUtil::Shuffle(one);
+    MathUtil::Shuffle(one, random);
     EXPECT_EQ(one, std::vector<int>{7});
 }
 
@@ -74,9 +74,9 @@ TEST(ResourceLoader, MissingResourcesRaiseTheConfigurationMessage) {
 
 TEST(NameGenerator, DrawsDistinctNamesWithoutSpaces) {
     Engine engine{BOMBTAG_TEST_ASSETS};
-    NameGenerator& generator = NameGenerator::Instance(engine.assets);
+    engine.random.Seed(11);
+    NameGenerator generator(engine.assets, engine.random);
     EXPECT_GE(generator.allNames().size(), 40u);
-    Random::Shared().Seed(11);
     auto names = generator.GetRandomEnemyNames(20);
     std::set<std::string> lowered;
     for (auto name : names) {

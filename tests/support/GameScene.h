@@ -11,18 +11,16 @@
 #include "characters/CharMovement.h"
 #include "core/Boot.h"
 #include "core/GamePlayManager.h"
-#include "core/MatchTrace.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputEvent.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/prefs/MemoryPrefsStore.h"
-#include "platform/util/Random.h"
 #include "progression/LevelManager.h"
 #include "progression/PlayerPreferences.h"
 #include "services/AudioManager.h"
+#include "services/MatchContext.h"
 #include "ui/GUIManager.h"
-#include "ui/UISafeArea.h"
 
 // The real main scene, headless: an in-memory preference store (optionally at a given level), the
 // recording audio device and pointer input pushed by the test. The assets are the build's unless a test
@@ -47,33 +45,33 @@ public:
     explicit GameScene(int storedLevel = 1, std::uint64_t seed = 1,
                        const std::filesystem::path& assetsRoot = BOMBTAG_TEST_ASSETS)
         : engine(assetsRoot) {
-        Random::Shared().Seed(seed);
-        PlayerPreferences::ResetForTests();
+        engine.random.Seed(seed);
         auto store = std::make_unique<MemoryPrefsStore>();
         store->SetInt("level", storedLevel);
-        PlayerPreferences::UseStore(std::move(store));
-        UISafeArea::ResetScreenReadings();
+        PlayerPreferences::UseStore(engine, std::move(store));
         auto device = std::make_unique<RecordingAudioDevice>();
         audio = device.get();
         engine.audio = std::move(device);
-        MatchTrace::Listen([this](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
-            Event event{std::string(name), engine.clock.time, {}};
-            for (const auto& [key, value] : fields) {
-                if (auto* text = std::get_if<std::string>(&value))
-                    event.text.emplace_back(std::string(key), *text);
-            }
-            events.push_back(std::move(event));
-        });
+        managers().trace.Listen(
+            [this](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
+                Event event{std::string(name), engine.clock.time, {}};
+                for (const auto& [key, value] : fields) {
+                    if (auto* text = std::get_if<std::string>(&value))
+                        event.text.emplace_back(std::string(key), *text);
+                }
+                events.push_back(std::move(event));
+            });
         LoadMainScene(engine);
     }
-    ~GameScene() {
-        MatchTrace::Listen(nullptr);
-        PlayerPreferences::ResetForTests();
-    }
 
-    GamePlayManager& gameplay() const { return *RootManager::gameplayManager; }
-    GUIManager& ui() const { return *RootManager::uiManager; }
-    LevelManager& levels() const { return *RootManager::levelManager; }
+    // This game's context: its managers' registry and its trace.
+    MatchContext& managers() const { return MatchContext::Of(engine); }
+    GamePlayManager& gameplay() const {
+        return static_cast<GamePlayManager&>(*managers().registry.gameplayManager);
+    }
+    GUIManager& ui() const { return static_cast<GUIManager&>(*managers().registry.uiManager); }
+    LevelManager& levels() const { return static_cast<LevelManager&>(*managers().registry.levelManager); }
+    PlayerPreferences& preferences() const { return PlayerPreferences::Of(engine); }
 
     void Frames(int count, float dt = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i)
@@ -176,7 +174,7 @@ public:
         return found;
     }
 
-    Engine engine;
+    mutable Engine engine;
     RecordingAudioDevice* audio = nullptr;
     std::vector<Event> events;
 };

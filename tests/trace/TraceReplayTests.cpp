@@ -10,8 +10,8 @@
 #include <set>
 
 #include "tests/platform/prefs/TempFolder.h"
-#include "tests/trace/BombtagRun.h"
-#include "tests/trace/TraceFile.h"
+#include "tests/support/BombtagRun.h"
+#include "tests/support/TraceFile.h"
 
 namespace {
 using Kind = TraceLine::Value::Kind;
@@ -205,6 +205,22 @@ TEST_F(Trace, AMalformedScriptLineIsNamedAndTheRunEndsWithCode1) {
     EXPECT_NE(missing.err.find(Path("absent.jsonl")), std::string::npos) << missing.err;
 }
 
+// Escape in a script quits, as the keyboard's does: the run ends in the frame the key comes in, exactly
+// where --until that time would have ended it. F11 has no window to put in full screen and changes nothing.
+TEST_F(Trace, AScriptedEscapeEndsTheRunAndAScriptedF11ChangesNothingHeadless) {
+    const std::string plain = Script("plain.jsonl", matchScript);
+    const std::string escape = Script("escape.jsonl", matchScript + "{\"t\":8.0,\"key\":\"Escape\"}\n");
+    const std::string f11 = Script("f11.jsonl", std::string(openingScript) + "{\"t\":4.0,\"key\":\"F11\"}\n" +
+                                                    matchScript.substr(std::string(openingScript).size()));
+    Replay("escape", escape, "20");
+    Replay("until", plain, "8");
+    EXPECT_EQ(BombtagRun::Slurp(Path("escape/trace.jsonl")), BombtagRun::Slurp(Path("until/trace.jsonl")));
+
+    Replay("f11", f11, "12");
+    Replay("plain", plain, "12");
+    EXPECT_EQ(BombtagRun::Slurp(Path("f11/trace.jsonl")), BombtagRun::Slurp(Path("plain/trace.jsonl")));
+}
+
 TEST_F(Trace, EveryEventCarriesExactlyItsFields) {
     // Autoplayed matches from level 7 (built from template 2), enough of them for a win and a loss.
     BombtagRun run = Headless("auto", {"--autoplay", "--matches", "6", "--seed", "2", "--level", "7",
@@ -323,4 +339,15 @@ TEST_F(TraceWindow, AWindowRunRecordsInputThatReplaysHeadlessToTheSameTrace) {
     std::vector<TraceLine> replayed = Replay("replayed", Path("recorded.jsonl"), "6");
     ASSERT_FALSE(Named(replayed, "release").empty());
     EXPECT_EQ(BombtagRun::Slurp(Path("replayed/trace.jsonl")), BombtagRun::Slurp(Path("window/trace.jsonl")));
+}
+
+TEST_F(TraceWindow, AScriptedEscapeEndsAWindowRunWhereItComesIn) {
+    const std::string escape = Script("escape.jsonl", matchScript + "{\"t\":8.0,\"key\":\"Escape\"}\n");
+    std::filesystem::create_directories(Path("window"));
+    BombtagRun window = BombtagRun::Start({"--seed", "7", "--input", escape, "--until", "20", "--trace",
+                                           Path("window/trace.jsonl"), "--data-dir", Path("window/data")},
+                                          Path("window"));
+    ASSERT_EQ(window.exitCode, 0) << window.err;
+    Replay("headless", escape, "20");
+    EXPECT_EQ(BombtagRun::Slurp(Path("window/trace.jsonl")), BombtagRun::Slurp(Path("headless/trace.jsonl")));
 }

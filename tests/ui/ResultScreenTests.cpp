@@ -123,7 +123,7 @@ TEST_P(ResultButtons, OnlyTheFirstClickOnASettledScreenCounts) {
     Click("ButtonNormal");
     EXPECT_EQ(SfxCount(game, "Button"), 1);
     EXPECT_EQ(FinishedLevels(game), 1) << "the level is booked once";
-    EXPECT_EQ(PlayerPreferences::Instance().GetLevel(), won() ? 2 : 1);
+    EXPECT_EQ(game.preferences().GetLevel(), won() ? 2 : 1);
     EXPECT_FALSE(game.ui().buttonsArmed());
     EXPECT_FALSE(Screen().activeSelf()) << "the screen has gone";
     EXPECT_FALSE(Named(game, "DIMBg").activeSelf());

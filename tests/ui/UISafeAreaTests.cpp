@@ -10,11 +10,10 @@ namespace {
 class SafeAreaTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        UISafeArea::ResetScreenReadings();
-        ASSERT_TRUE(UISafeArea::helpers.empty()) << "an earlier scene left an instance registered";
+        ASSERT_TRUE(Watch().helpers.empty()) << "an earlier scene left an instance registered";
         engine.display.SetDeviceSize(1080, 1920);
     }
-    void TearDown() override { UISafeArea::OnResolutionOrOrientationChanged.clear(); }
+    SafeAreaWatch& Watch() { return UISafeArea::Watch(engine); }
 
     // A canvas whose "SafeArea" child starts stretched over the whole canvas, then the component.
     UiRect& AddCanvas(const char* name) {
@@ -63,7 +62,7 @@ TEST_F(SafeAreaTest, TheSafeAreaChildCoversTheSafeAreaAsFractionsOfTheCanvas) {
 TEST_F(SafeAreaTest, OnlyTheFirstInstanceWatchesAndEveryInstanceIsRefitted) {
     UiRect& first = AddCanvas("First");
     UiRect& second = AddCanvas("Second");
-    ASSERT_EQ(UISafeArea::helpers.size(), 2u);
+    ASSERT_EQ(Watch().helpers.size(), 2u);
 
     engine.display.SetSafeAreaInsets(notch[0], notch[1], notch[2], notch[3]);
     engine.Step(1.0f / 60);
@@ -80,7 +79,7 @@ TEST_F(SafeAreaTest, OnlyTheFirstInstanceWatchesAndEveryInstanceIsRefitted) {
     // Destroying the first hands the watching on.
     engine.scene.Destroy(first.object().transform.parent()->object());
     engine.Step(1.0f / 60);
-    ASSERT_EQ(UISafeArea::helpers.size(), 1u);
+    ASSERT_EQ(Watch().helpers.size(), 1u);
     engine.Step(1.0f / 60);
     ExpectAnchors(second, {0, 0}, {1, 1}, "the second now watches");
 }
@@ -98,7 +97,7 @@ TEST_F(SafeAreaTest, ALaterInstanceFitsAtOnceToTheCurrentSafeArea) {
 TEST_F(SafeAreaTest, ResolutionChangesRaiseTheEventAndTurningIsNotAnOrientationChangeHere) {
     AddCanvas("Canvas");
     int raised = 0;
-    UISafeArea::OnResolutionOrOrientationChanged.push_back([&] { ++raised; });
+    Watch().OnResolutionOrOrientationChanged.push_back([&] { ++raised; });
     engine.Step(1.0f / 60);
     EXPECT_EQ(raised, 0);
     engine.display.SetDeviceSize(1080, 2340);
@@ -122,18 +121,17 @@ TEST_F(SafeAreaTest, ACanvasWithoutASafeAreaChildIsWatchedButNeverFitted) {
 }
 
 TEST(SafeAreaRegistry, ATornDownSceneLeavesNoInstanceBehind) {
-    UISafeArea::ResetScreenReadings();
     {
         Engine gone{BOMBTAG_TEST_ASSETS};
         SceneObject& root = gone.scene.CreateObject("Canvas");
         root.Add<Canvas>();
         root.Add<UISafeArea>();
-        ASSERT_EQ(UISafeArea::helpers.size(), 1u);
+        ASSERT_EQ(UISafeArea::Watch(gone).helpers.size(), 1u);
     }
-    EXPECT_TRUE(UISafeArea::helpers.empty());
 
     // The next scene's canvas is the watcher again.
     Engine engine{BOMBTAG_TEST_ASSETS};
+    EXPECT_TRUE(UISafeArea::Watch(engine).helpers.empty());
     engine.display.SetDeviceSize(1080, 1920);
     SceneObject& root = engine.scene.CreateObject("Canvas");
     root.Add<Canvas>().scaleMode = CanvasScaleMode::ConstantPixelSize;

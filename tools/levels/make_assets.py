@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
 """Writes the game's templates: the character rig (player and bots), the bomb and its effects, the five
-levels, the materials they use and the main scene with its interface. Run it after changing a layout
+levels, the materials they use, the low-poly cages of the rounded parts (smoothed when they load) and the
+main scene with its interface. Run it after changing a layout
 here; its output under assets/ is committed, so the build needs no Python. The sound records of the main
-scene are kept as they stand in assets/Scenes/Main.json."""
+scene are kept as they stand in assets/Scenes/Main.json. Given a folder, it writes there instead (the
+tests compare that with assets/)."""
 import json
 import math
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+ROOT = sys.argv[1] if len(sys.argv) > 1 else SOURCE
 RESOURCES = os.path.join(ROOT, "Resources")
 materials = {}
 
@@ -20,11 +24,93 @@ def write(relative, data):
         out.write("\n")
 
 
-def material(color, shader="Lit"):
+def material(color, shader="Lit", two_sided=False):
     """The path of a material of that colour, written once."""
-    name = "Materials/%s%s" % (shader, color.lstrip("#").upper())
+    name = "Materials/%s%s%s" % (shader, color.lstrip("#").upper(), "Both" if two_sided else "")
     materials[name] = {"shader": shader, "colors": {"_Color": color}}
+    if two_sided:
+        materials[name]["floats"] = {"_Cull": 0}
     return name
+
+
+# --- mesh cages ------------------------------------------------------------------------------------
+# Coarse control shapes, smoothed by one Catmull-Clark step when a template loads (a second step would
+# quadruple the triangles the software renderer has to set up, for little rounder a shape at this size). Each matches the
+# size of the basic shape it stands in for (the capsule 2 tall and 1 across, the sphere 1 across), so the
+# parts keep their scales; the smoothed surface lies a little inside its cage, hence cages a little big.
+cages = {}
+
+
+def oriented(positions, face, outward):
+    """The face turned so that the cross product of its first two edges points along `outward`."""
+    a, b, c = (positions[i] for i in face[:3])
+    u = [b[k] - a[k] for k in range(3)]
+    v = [c[k] - a[k] for k in range(3)]
+    n = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+    return face if sum(n[k] * outward[k] for k in range(3)) >= 0 else list(reversed(face))
+
+
+def lathe(name, profile, segments, flatten=1.0):
+    """A cage turned about the y axis: `profile` lists (radius, height) from bottom to top, a radius of 0
+    being a pole. `flatten` squeezes it along z."""
+    positions, rings = [], []
+    for radius, y in profile:
+        if radius == 0:
+            rings.append([len(positions)])
+            positions.append([0.0, y, 0.0])
+            continue
+        ring = []
+        for i in range(segments):
+            angle = 2 * math.pi * (i + 0.5) / segments
+            ring.append(len(positions))
+            positions.append([round(radius * math.sin(angle), 4), y, round(radius * math.cos(angle) * flatten, 4)])
+        rings.append(ring)
+    middle = (profile[0][1] + profile[-1][1]) / 2
+    faces = []
+    for lower, upper in zip(rings, rings[1:]):
+        for i in range(segments):
+            if len(lower) == 1:
+                face = [lower[0], upper[i], upper[(i + 1) % segments]]
+            elif len(upper) == 1:
+                face = [lower[i], lower[(i + 1) % segments], upper[0]]
+            else:
+                face = [lower[i], lower[(i + 1) % segments], upper[(i + 1) % segments], upper[i]]
+            center = [sum(positions[j][k] for j in face) / len(face) for k in range(3)]
+            faces.append(oriented(positions, face, [center[0], center[1] - middle, center[2]]))
+    cages[name] = {"positions": positions, "faces": faces}
+    return "Meshes/" + name
+
+
+def flat_ring(name, inner, outer, segments):
+    """A flat ring facing up, for marks on the ground; not smoothed."""
+    positions, faces = [], []
+    for i in range(segments):
+        angle = 2 * math.pi * i / segments
+        for radius in (inner, outer):
+            positions.append([round(radius * math.sin(angle), 4), 0.0, round(radius * math.cos(angle), 4)])
+    for i in range(segments):
+        j = (i + 1) % segments
+        faces.append(oriented(positions, [2 * i, 2 * i + 1, 2 * j + 1, 2 * j], [0, 1, 0]))
+    cages[name] = {"positions": positions, "faces": faces}
+    return "Meshes/" + name
+
+
+LIMB = lathe("Limb", [(0, -1.04), (0.48, -0.9), (0.54, -0.4), (0.54, 0.4), (0.48, 0.9), (0, 1.04)], 6)
+TORSO = lathe("Torso", [(0, -1.06), (0.54, -0.94), (0.58, -0.2), (0.54, 0.55), (0.44, 0.96), (0, 1.08)], 8)
+HEAD = lathe("Head", [(0, -0.56), (0.46, -0.4), (0.58, 0.02), (0.48, 0.4), (0, 0.58)], 8)
+EYE = lathe("Eye", [(0, -0.56), (0.56, -0.2), (0.56, 0.2), (0, 0.56)], 6)
+BALL = lathe("Ball", [(0, -0.58), (0.48, -0.42), (0.6, 0.0), (0.48, 0.42), (0, 0.58)], 8)
+# flat faces with a tight rim, so the coin stays a coin after smoothing
+COIN = lathe("Coin", [(0, -1.0), (0.44, -1.0), (0.55, -0.88), (0.57, -0.5), (0.57, 0.5), (0.55, 0.88),
+                      (0.44, 1.0), (0, 1.0)], 8)
+RING = flat_ring("Ring", 0.86, 1.0, 32)
+
+
+def rounded(name, cage, color, position=(0, 0, 0), scale=(1, 1, 1), rotation=None):
+    """A visible part drawn from a cage that is smoothed when it loads."""
+    return obj(name, position=position, scale=scale, rotation=rotation,
+               components=[{"type": "MeshRenderer", "mesh": cage, "materials": [material(color)]},
+                           {"type": "SmoothMesh", "iterations": 1}])
 
 
 def obj(name, children=(), components=(), tag=None, layer=None, position=None, rotation=None, scale=None,
@@ -79,21 +165,21 @@ def limbs(body_color, skin="#F2C9A0", pants="#3A3F58"):
     """The parts the animation clips and the ragdoll know, from the hips up."""
     return obj("Hips", position=(0, 0.95, 0), children=[
         obj("Body", position=(0, 0.05, 0), children=[
-            shape("Mesh", "Capsule", body_color, position=(0, 0.35, 0), scale=(0.55, 0.45, 0.4)),
+            rounded("Mesh", TORSO, body_color, position=(0, 0.35, 0), scale=(0.55, 0.45, 0.4)),
             obj("Head", position=(0, 0.72, 0), children=[
-                shape("Mesh", "Sphere", skin, position=(0, 0.22, 0), scale=(0.46, 0.46, 0.46)),
-                shape("EyeL", "Sphere", "#1B1B1B", position=(-0.09, 0.27, 0.2), scale=(0.07, 0.09, 0.05)),
-                shape("EyeR", "Sphere", "#1B1B1B", position=(0.09, 0.27, 0.2), scale=(0.07, 0.09, 0.05)),
+                rounded("Mesh", HEAD, skin, position=(0, 0.22, 0), scale=(0.46, 0.46, 0.46)),
+                rounded("EyeL", EYE, "#1B1B1B", position=(-0.09, 0.27, 0.2), scale=(0.07, 0.09, 0.05)),
+                rounded("EyeR", EYE, "#1B1B1B", position=(0.09, 0.27, 0.2), scale=(0.07, 0.09, 0.05)),
             ]),
             obj("ArmL", position=(-0.34, 0.62, 0), children=[
-                shape("Mesh", "Capsule", body_color, position=(0, -0.28, 0), scale=(0.16, 0.32, 0.16))]),
+                rounded("Mesh", LIMB, body_color, position=(0, -0.28, 0), scale=(0.16, 0.32, 0.16))]),
             obj("ArmR", position=(0.34, 0.62, 0), children=[
-                shape("Mesh", "Capsule", body_color, position=(0, -0.28, 0), scale=(0.16, 0.32, 0.16))]),
+                rounded("Mesh", LIMB, body_color, position=(0, -0.28, 0), scale=(0.16, 0.32, 0.16))]),
         ]),
         obj("LegL", position=(-0.14, 0, 0), children=[
-            shape("Mesh", "Capsule", pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
+            rounded("Mesh", LIMB, pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
         obj("LegR", position=(0.14, 0, 0), children=[
-            shape("Mesh", "Capsule", pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
+            rounded("Mesh", LIMB, pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
     ])
 
 
@@ -114,6 +200,7 @@ def character(root_name, character_name, tag, color, is_player):
         {"type": "RigidBody", "mass": 1, "isKinematic": not is_player, "useGravity": is_player,
          "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
         {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]},
+        {"type": "BlobShadow", "radius": 0.6, "strength": 0.6},
         # The touch volume: passes, pick-ups, coins and plates are trigger contacts.
         {"type": "CapsuleCollider", "radius": 0.5, "height": 1.8, "center": [0, 0.9, 0], "isTrigger": True},
         {"type": "AnimationController"},
@@ -123,7 +210,8 @@ def character(root_name, character_name, tag, color, is_player):
          "rightF": {"ref": character_name + "FootR"}},
     ]
     if is_player:
-        components.append({"type": "CharMovement"})
+        # The bots steer round the player's body and never walk into it.
+        components += [{"type": "CharMovement"}, {"type": "NavObstacle", "radius": 0.4}]
     else:
         components += [{"type": "Bot"}, {"type": "NavAgent", "speed": 3.4, "radius": 0.35, "acceleration": 14}]
         children.append(obj("NameLabel", position=(0, 2.7, 0),
@@ -144,26 +232,68 @@ def bot(index, position, rotation_y=180):
 
 # --- the bomb and its effects ----------------------------------------------------------------------
 
+def explosion():
+    """The blast, a child of the bomb until it goes off: the fireball, a flash, a shockwave ring on the
+    ground at the blast radius (3), smoke, sparks and debris. It removes itself once all have played."""
+    return obj("Explosion", ident="explode", components=[
+        {"type": "ParticleEffect", "burst": 50, "rate": 0, "duration": 0.3, "lifetime": 0.6, "speed": 7,
+         "speedSpread": 0.5, "spreadAngle": 180, "startSize": 1.0, "endSize": 0.25, "startColor": "#FFC04D",
+         "endColor": "#A0200A00", "worldSpace": True, "destroyWhenDone": True}], children=[
+        particles("Flash", burst=1, rate=0, duration=0.05, lifetime=0.3, speed=0, speedSpread=0,
+                  startSize=5.0, endSize=8.0, startColor="#FFFFFF", endColor="#FFE08000", worldSpace=True),
+        # the bomb is held 2.25 above its carrier's feet: the ring goes off on the ground below
+        obj("Shockwave", position=(0, -2.2, 0), components=[
+            {"type": "ParticleEffect", "burst": 1, "rate": 0, "duration": 0.05, "lifetime": 0.45, "speed": 0,
+             "speedSpread": 0, "spreadAngle": 0, "startSize": 0.4, "endSize": 3.0, "startColor": "#FFF4D0E6",
+             "endColor": "#FFB04000", "mesh": RING, "material": material("#FFFFFF", "Unlit", True)}]),
+        particles("Smoke", burst=10, rate=0, duration=0.2, lifetime=1.5, speed=1.8, speedSpread=0.6,
+                  spreadAngle=100, emitRadius=0.6, startSize=0.9, endSize=2.4, startColor="#4A4650C8",
+                  endColor="#9A969C00", gravity=-0.9, worldSpace=True),
+        particles("Sparks", burst=45, rate=0, duration=0.1, lifetime=0.55, speed=12, speedSpread=0.5,
+                  spreadAngle=180, startSize=0.14, endSize=0.04, startColor="#FFF6C0",
+                  endColor="#FF7A1A00", gravity=10, worldSpace=True),
+        obj("Debris", components=[
+            {"type": "ParticleEffect", "burst": 9, "rate": 0, "duration": 0.05, "lifetime": 1.1, "speed": 7,
+             "speedSpread": 0.4, "spreadAngle": 70, "startSize": 0.2, "endSize": 0.14, "startColor": "#FFFFFF",
+             "endColor": "#FFFFFF", "gravity": 14, "worldSpace": True, "mesh": "Cube", "spin": 520,
+             "material": material("#3B3B44")}]),
+    ])
+
+
 def bomb():
     fuse = particles("Fuse", position=(0, 0.55, 0), ident="fuse", looping=True, rate=40, lifetime=0.35,
                      speed=1.6, spreadAngle=40, startSize=0.12, endSize=0.02, startColor="#FFD24A",
                      endColor="#FF5A1F00")
-    blast = particles("Explosion", ident="explode", burst=90, rate=0, duration=0.6, lifetime=0.7, speed=9,
-                      speedSpread=0.5, spreadAngle=180, startSize=0.9, endSize=0.2, startColor="#FFB347",
-                      endColor="#5A1A0A00", worldSpace=True)
     return obj("Bomb", tag="Bomb", components=[
         {"type": "Bomb", "fuse": {"ref": "fuse"}, "explode": {"ref": "explode"}},
         {"type": "RigidBody", "isKinematic": True, "useGravity": False},
         {"type": "SphereCollider", "radius": 0.45, "isTrigger": True},
         {"type": "SoundSource", "clip": "Sounds/Fuse", "loop": True, "volume": 0.5},
+        {"type": "BlobShadow", "radius": 0.4, "strength": 0.45},
     ], children=[
-        shape("Shell", "Sphere", "#26262E", scale=(0.7, 0.7, 0.7)),
+        rounded("Shell", BALL, "#26262E", scale=(0.7, 0.7, 0.7)),
         shape("Cap", "Cylinder", "#8A8A92", position=(0, 0.36, 0), scale=(0.2, 0.12, 0.2)),
         shape("Wick", "Cylinder", "#C8A165", position=(0, 0.47, 0), scale=(0.05, 0.12, 0.05)),
-        obj("PickUpRegion", children=[shape("Halo", "Sphere", "#FFF2A880", scale=(1.3, 1.3, 1.3),
-                                            shader="Transparent")]),
-        fuse, blast,
+        obj("PickUpRegion", children=[obj("Halo", scale=(1.3, 1.3, 1.3), components=[
+            {"type": "MeshRenderer", "mesh": BALL, "materials": [material("#FFF2A880", "Transparent")]},
+            {"type": "SmoothMesh", "iterations": 1}])]),
+        fuse, explosion(),
     ])
+
+
+CONFETTI_COLORS = ["#FFD33D", "#FF5FA2", "#4FC3F7", "#7CE38B", "#B98CFF"]
+
+
+def confetti():
+    """The win stage's burst over the player, in a few colours; it removes itself once played."""
+    pieces = [particles("Confetti%d" % (i + 1), position=(0, 1.2, 0), playOnCreate=True, burst=36, rate=0,
+                        duration=0.05, lifetime=2.4, speed=8.5, speedSpread=0.35, spreadAngle=38,
+                        startSize=0.2, endSize=0.14, startColor=color, endColor=color[:7] + "00", gravity=6,
+                        worldSpace=True)
+              for i, color in enumerate(CONFETTI_COLORS)]
+    return obj("Confetti", components=[{"type": "ParticleEffect", "playOnCreate": True, "burst": 0, "rate": 0,
+                                        "duration": 0.05, "lifetime": 0.05, "destroyWhenDone": True}],
+               children=pieces)
 
 
 def flat_sprite(name, sprite, color, size, height=0.03):
@@ -221,7 +351,9 @@ def coin(index, position):
                components=[{"type": "SphereCollider", "radius": 0.45, "isTrigger": True},
                            {"type": "AnimationController", "defaultClip": "CoinSpin"},
                            {"type": "CoinAnimationController"}],
-               children=[shape("Mesh", "Cylinder", "#FFD33D", rotation=(90, 0, 0), scale=(0.55, 0.08, 0.55))])
+               children=[rounded("Mesh", COIN, "#FFD33D", rotation=(90, 0, 0), scale=(0.55, 0.08, 0.55)),
+                         obj("Shadow", position=(0, -0.7, 0),
+                             components=[{"type": "BlobShadow", "radius": 0.35, "strength": 0.4}])])
 
 
 def plate(index, position, moves, destination):
@@ -468,7 +600,7 @@ def canvas():
     bomb_pointer = obj("BombPointer", tag="Pointer", active=False,
                        components=[rect(anchor=(0, 0), size=(0, 0)),
                                    {"type": "BombIndicators", "pointer": {"ref": "arrow"},
-                                    "counter": {"ref": "counter"}}],
+                                    "counter": {"ref": "counter"}, "avoid": {"ref": "playersLeft"}}],
                        children=[
                            obj("Arrow", ident="arrow", scale=(0, 0, 0), components=[
                                rect(anchor=(0, 0), size=(44, 44)), {"type": "Image", "sprite": "Canvas/arrow",
@@ -486,7 +618,8 @@ def canvas():
         {"type": "GUIManager"}, {"type": "UISafeArea"}], children=[
         # Drawn in this order: the countdown over the players-left label, the pop text over the countdown,
         # and the dim panel (in "SafeArea") with the result screens over all three.
-        text("PlayersLeft", "", 26, anchor=(0.5, 1), position=(0, -88), size=(300, 36), rim=RIM),
+        dict(text("PlayersLeft", "", 26, anchor=(0.5, 1), position=(0, -88), size=(300, 36), rim=RIM),
+             id="playersLeft"),
         bomb_pointer,
         text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(470, 90), rim=RIM),
         stretch("SafeArea", children=[
@@ -519,7 +652,7 @@ def main_scene(sound_records):
 
 
 def main():
-    scene_path = os.path.join(ROOT, "Scenes", "Main.json")
+    scene_path = os.path.join(SOURCE, "Scenes", "Main.json")
     with open(scene_path) as existing:
         sounds = next(c["sfxClips"] for o in json.load(existing)["objects"] for c in o.get("components", [])
                       if c["type"] == "AudioManager")
@@ -528,6 +661,7 @@ def main():
     write("Resources/Prefabs/Player/BombZone.json", bomb_zone())
     write("Resources/Prefabs/Player/fPrefab.json", footprint())
     write("Resources/Prefabs/Player/Hit.json", hit_burst())
+    write("Resources/Prefabs/Effects/Confetti.json", confetti())
     write("Resources/Prefabs/UI/FlyingCoin.json",
           obj("FlyingCoin", components=[rect(size=(34, 34)), {"type": "Image", "sprite": "Canvas/coin"}]))
     for number, build in enumerate([level1, level2, level3, level4, level5], start=1):
@@ -535,6 +669,8 @@ def main():
     write("Scenes/Main.json", main_scene(sounds))
     for path, data in sorted(materials.items()):
         write("Resources/" + path + ".mat.json", data)
+    for name, data in sorted(cages.items()):
+        write("Resources/Meshes/%s.mesh.json" % name, data)
 
 
 if __name__ == "__main__":

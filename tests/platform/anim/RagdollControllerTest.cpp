@@ -50,7 +50,9 @@ TEST_F(RagdollTest, ADeadBodyIsThrownTumblesAndLandsWhileTheCharacterStaysPut) {
     glm::vec3 standing = character.transform.position();
     glm::quat upright = hips.transform.rotation();
     float startHeight = hips.transform.position().y;
-    KillAndThrow({6.0f, 7.0f, 0.0f});
+    // The blow goes to the hips, which carry a fifth of the body: the joints share it out, and the body
+    // flies off at (6, 7, 0).
+    KillAndThrow({30.0f, 35.0f, 0.0f});
 
     float highest = startHeight;
     for (int i = 0; i < 400; ++i) {
@@ -143,4 +145,33 @@ TEST(RagdollTemplate, TheMassIsATemplateField) {
     ragdoll->SetState(RagdollState::Dead);
     ASSERT_NE(ragdoll->rootBody(), nullptr);
     EXPECT_EQ(ragdoll->rootBody()->mass, 3.5f);
+}
+
+// A body that has landed is put to sleep, so it no longer costs the physics; one thrown off the world
+// is switched off once it has fallen far.
+TEST_F(RagdollTest, ALandedBodySleepsAndOneThatFellAwayIsPutAway) {
+    Frames(5);
+    KillAndThrow({0.0f, 10.0f, 0.0f});
+    Frames(250);  // 5 s: landed and settled
+    for (RigidBody* part : ragdoll.bodies())
+        EXPECT_EQ(part->velocity(), glm::vec3(0.0f)) << part->object().name;
+    glm::vec3 lying = hips.transform.position();
+    Frames(50);
+    EXPECT_EQ(hips.transform.position(), lying);
+
+    // again, with nothing to land on
+    ragdoll.SetState(RagdollState::Alive);
+    engine.scene.Destroy(ground);
+    Frames(5);
+    KillAndThrow({0.0f, 10.0f, 0.0f});
+    Frames(150);  // 3 s of falling: far below
+    ASSERT_NE(ragdoll.rootBody(), nullptr);
+    EXPECT_FALSE(ragdoll.rootBody()->object().activeInHierarchy());
+    float putAway = hips.transform.position().y;
+    Frames(20);
+    EXPECT_EQ(hips.transform.position().y, putAway) << "no longer falling";
+    ragdoll.SetState(RagdollState::Alive);
+    Frames(1);
+    EXPECT_TRUE(hips.activeInHierarchy());
+    EXPECT_EQ(hips.transform.parent(), &model.transform);
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/audio/NullAudioDevice.h"
 #include "tests/platform/audio/TestClips.h"
@@ -60,6 +63,23 @@ TEST(OpenAlAudioDeviceFallbackTest, WithoutAnOutputTheGameCarriesOnSilently) {
             std::exit(dynamic_cast<NullAudioDevice*>(device.get()) ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+// Without a sound card the ALSA driver fails loudly inside its libraries; what reaches the terminal is
+// the game's own single line.
+TEST(OpenAlAudioDeviceFallbackTest, WithoutASoundCardOnlyOneLineSaysSoundIsOff) {
+    if (std::filesystem::exists("/dev/snd"))
+        GTEST_SKIP() << "this machine has a sound card";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "alsa,oss", 1);
+            unsetenv("ALSOFT_LOGLEVEL");
+            auto device = OpenAlAudioDevice::OpenDefault();
+            // straight out, past the leak check: the sound libraries keep their tables until the end
+            _exit(dynamic_cast<NullAudioDevice*>(device.get()) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^bombtag: [^\n]*sound is off\n$");
 }
 
 }  // namespace

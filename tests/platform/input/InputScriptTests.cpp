@@ -120,7 +120,7 @@ TEST(InputScript, ScreenPixelsBecomeRenderPixelsAndEachEventWaitsForItsFrame) {
 
 TEST(InputScript, AMalformedLineIsNamedByFileAndLine) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* says;
     };
     const Case cases[] = {
@@ -137,6 +137,10 @@ TEST(InputScript, AMalformedLineIsNamedByFileAndLine) {
         {"{\"t\":0.5,\"pointer\":\"move\",\"x\":\"1\",\"y\":2}", "\"x\" must be a number"},
         {"{\"t\":0.5,\"key\":\"Q\"}", "unknown key"},
         {"{\"t\":0.5,\"key\":7}", "unknown key"},
+        {R"({"t":0.5,"pointer":"move","x":1e39,"y":2})", "\"x\" is too large"},
+        {R"({"t":0.5,"pointer":"down","x":1,"y":-3.5e38})", "\"y\" is too large"},
+        {std::string(R"({"t":0.5,"pointer":"up"})") + '\0' + "and the rest", "holds a NUL byte"},
+        {std::string(5000, ' ') + R"({"t":0.5,"pointer":"up"})", "longer than 4096 bytes"},
     };
     TempFolder folder;
     const std::filesystem::path file = folder.path() / "bad.jsonl";
@@ -154,4 +158,69 @@ TEST(InputScript, AMissingFileIsNamed) {
     TempFolder folder;
     const std::filesystem::path file = folder.path() / "absent.jsonl";
     EXPECT_EQ(LoadError(file), file.string() + ": cannot be read");
+}
+
+// Steering by keys and stick is recorded and replayed like the pointer: releases, stick positions and the
+// gamepad's buttons each in the frame that recorded them, so a replay steers the same drag.
+TEST(InputScript, KeyReleasesTheStickAndGamepadButtonsReplayInTheirFrames) {
+    const std::vector<std::pair<int, InputEvent>> played = {
+        {30, InputEvent::KeyDown(Key::Left)},  {31, InputEvent::KeyDown(Key::W)},
+        {45, InputEvent::KeyUp(Key::Left)},    {50, InputEvent::Stick({0.5f, -0.25f})},
+        {52, InputEvent::KeyDown(Key::PadA)},  {52, InputEvent::KeyUp(Key::PadA)},
+        {60, InputEvent::Stick({0.0f, 0.0f})}, {61, InputEvent::KeyUp(Key::W)},
+    };
+    TempFolder folder;
+    std::ostringstream recording;
+    {
+        Input input;
+        Clock clock;
+        input.observer = [&](const InputEvent& event) {
+            InputScript::WriteLine(recording, clock.time, event, renderScale);
+        };
+        std::size_t next = 0;
+        for (int frame = 1; frame <= 70; ++frame) {
+            for (; next < played.size() && played[next].first == frame; ++next)
+                input.Push(played[next].second);
+            clock.Advance(1.0f / 60.0f);
+            input.Sample(clock.time);
+        }
+    }
+    EXPECT_NE(recording.str().find(R"("key":"Left","action":"up"})"), std::string::npos) << recording.str();
+    WriteFile(folder.path() / "rec.jsonl", recording.str());
+    std::vector<Heard> heard = Replay(folder.path() / "rec.jsonl", 70);
+    ASSERT_EQ(heard.size(), played.size()) << recording.str();
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        SCOPED_TRACE("event " + std::to_string(i));
+        EXPECT_EQ(heard[i].frame, played[i].first);
+        EXPECT_EQ(heard[i].event.kind, played[i].second.kind);
+        if (played[i].second.kind == InputEvent::Kind::Stick)
+            EXPECT_EQ(heard[i].event.position, played[i].second.position) << "stick positions are not scaled";
+        else
+            EXPECT_EQ(heard[i].event.key, played[i].second.key);
+    }
+}
+
+TEST(InputScript, ABadKeyActionOrStickIsNamedByFileAndLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"{\"t\":0.5,\"key\":\"Up\",\"action\":\"hold\"}", "\"action\" must be down or up"},
+        {"{\"t\":0.5,\"key\":\"Up\",\"action\":1}", "\"action\" must be down or up"},
+        {"{\"t\":0.5,\"key\":\"up\"}", "unknown key"},
+        {"{\"t\":0.5,\"stick\":[0.5]}", "\"stick\" must be [x, y]"},
+        {"{\"t\":0.5,\"stick\":[0.5,\"1\"]}", "\"stick\" must be [x, y]"},
+        {"{\"t\":0.5,\"stick\":[1.5,0]}", "\"stick\" must be [x, y]"},
+        {"{\"t\":0.5,\"stick\":{\"x\":1,\"y\":0}}", "\"stick\" must be [x, y]"},
+    };
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "bad.jsonl";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteFile(file, std::string("{\"t\":0.2,\"key\":\"Left\"}\n") + c.line + "\n");
+        std::string message = LoadError(file);
+        EXPECT_EQ(message.rfind(file.string() + ":2: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
 }

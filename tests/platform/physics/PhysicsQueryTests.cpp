@@ -19,6 +19,53 @@ TEST_F(Queries, WallBlocksSegmentOnItsLayerOnly) {
     EXPECT_FALSE(engine.physics.SegmentHits(from, to, Layers::Mask({"Wall"})));
 }
 
+TEST_F(Queries, ColliderUnderMovedAncestorIsFoundWhereItNowStands) {
+    // Each query has already seen the box once, so a placement kept from that sync would be stale.
+    struct Case {
+        const char* what;
+        void (*change)(SceneObject& grandparent, SceneObject& parent, SceneObject& box, SceneObject& other);
+    };
+    const Case cases[] = {
+        {"grandparent moved",
+         [](SceneObject& g, SceneObject&, SceneObject&, SceneObject&) {
+             g.transform.SetPosition({0, 0, 5});
+         }},
+        {"grandparent turned",
+         [](SceneObject& g, SceneObject&, SceneObject&, SceneObject&) {
+             g.transform.SetRotation(EulerDegrees({0, 90, 0}));
+         }},
+        {"grandparent scaled", [](SceneObject& g, SceneObject&, SceneObject&,
+                                  SceneObject&) { g.transform.SetLocalScale(glm::vec3(3.0f)); }},
+        {"grandparent moved twice",
+         [](SceneObject& g, SceneObject&, SceneObject&, SceneObject&) {
+             g.transform.SetPosition({0, 0, 2});
+             g.transform.SetPosition({0, 0, 5});
+         }},
+        {"box moved under another parent",
+         [](SceneObject&, SceneObject&, SceneObject& b, SceneObject& o) {
+             b.transform.SetParent(&o.transform, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine world{"."};
+        SceneObject& grandparent = world.scene.CreateObject("grandparent");
+        SceneObject& parent = world.scene.CreateObject("parent", &grandparent.transform);
+        parent.transform.SetLocalPosition({3, 0, 0});
+        SceneObject& box = world.scene.CreateObject("box", &parent.transform);
+        box.Add<BoxCollider>().size = glm::vec3(0.5f);
+        SceneObject& other = world.scene.CreateObject("other");
+        other.transform.SetPosition({3, 0, 5});
+        // a miss and a hit before the change, both syncing the box where it first stood
+        EXPECT_FALSE(world.physics.SegmentHits({3, 2, 5}, {3, -2, 5}, ~0u));
+        EXPECT_TRUE(world.physics.SegmentHits({3, 2, 0}, {3, -2, 0}, ~0u));
+        c.change(grandparent, parent, box, other);
+        glm::vec3 now = box.transform.position();
+        EXPECT_TRUE(world.physics.SegmentHits(now + glm::vec3(0, 2, 0), now - glm::vec3(0, 2, 0), ~0u));
+        EXPECT_FALSE(world.physics.SegmentHits({3, 2, 0}, {3, -2, 0}, ~0u));
+    }
+}
+
 TEST_F(Queries, CollidersInSphereFindsColliderThatOnlyReachesIn) {
     // Centres 3.4 from the query point, all outside the radius of 3; only the wide box's face comes
     // within 2.9 of it.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
@@ -93,6 +94,21 @@ TEST_P(PrefsStoreContract, AValueOfTheOtherKindReadsAsTheDefault) {
     EXPECT_TRUE(store->HasKey("level"));
     store->SetInt("level", 3);  // a write of the other kind replaces the value outright
     EXPECT_EQ(store->GetInt("level", 1), 3);
+}
+
+TEST_P(PrefsStoreContract, AdditionsStartFromTheDefaultAndStopAtTheIntegerLimits) {
+    auto store = GetParam().open(folder);
+    EXPECT_EQ(store->AddInt("launch_count", 1), 1);
+    EXPECT_EQ(store->AddInt("level", 1, 1), 2);
+    EXPECT_EQ(store->GetInt("level", 1), 2);
+    store->SetInt("coin", INT_MAX - 1);
+    EXPECT_EQ(store->AddInt("coin", 5), INT_MAX);
+    store->SetInt("debt", INT_MIN + 1);
+    EXPECT_EQ(store->AddInt("debt", -5), INT_MIN);
+    testing::internal::CaptureStderr();
+    store->SetString("win_count", "many");
+    EXPECT_EQ(store->AddInt("win_count", 1), 1) << "a value of the other kind counts as absent";
+    testing::internal::GetCapturedStderr();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,6 +278,18 @@ INSTANTIATE_TEST_SUITE_P(
                [](const auto& f) {
                    RawDatabase raw(f);
                    raw.Exec("CREATE TABLE prefs(key TEXT, value)");
+               }},
+        // Takes the upsert, then refuses every text key with a datatype mismatch.
+        Damage{"IntegerKey",
+               [](const auto& f) {
+                   RawDatabase raw(f);
+                   raw.Exec("CREATE TABLE prefs(key INTEGER PRIMARY KEY, value)");
+                   raw.Exec("INSERT INTO prefs VALUES (1, 7)");
+               }},
+        Damage{"TypedValue",
+               [](const auto& f) {
+                   RawDatabase raw(f);
+                   raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)");
                }}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
@@ -297,6 +325,104 @@ TEST_F(SqlitePrefsStoreTest, AHealthyStoreHeldByAnotherProgramIsNeverMovedAside)
     }
     other.Exec("COMMIT");
     EXPECT_TRUE(DamagedFiles().empty());
+}
+
+TEST_F(SqlitePrefsStoreTest, AValueOfTheWrongKindIsToldOnceAndKeptAsideBeforeItIsReplaced) {
+    { SqlitePrefsStore store(folder); }
+    {
+        RawDatabase raw(file);
+        raw.Exec(
+            "INSERT INTO prefs VALUES ('level', '8'), ('coin', 8.5), ('win_count', 1099511627776), "
+            "('player_name', 12), ('lose_count', 3)");
+    }
+    struct Case {
+        const char* key;
+        const char* stored;  // as SQLite quotes it
+        bool integer;        // read as an integer, else as a string
+    } cases[] = {{"level", "'8'", true},
+                 {"coin", "8.5", true},
+                 {"win_count", "1099511627776", true},
+                 {"player_name", "12", false}};
+    testing::internal::CaptureStderr();
+    {
+        SqlitePrefsStore store(folder);
+        for (const Case& c : cases) {
+            for (int read = 0; read < 2; ++read) {
+                if (c.integer)
+                    EXPECT_EQ(store.GetInt(c.key, -1), -1) << c.key;
+                else
+                    EXPECT_EQ(store.GetString(c.key, "d"), "d") << c.key;
+            }
+        }
+        EXPECT_EQ(store.GetInt("lose_count"), 3);
+        EXPECT_EQ(store.AddInt("coin", 2), 2) << "a damaged total counts as absent";
+        store.SetInt("level", 2);
+    }
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 4) << told;
+    for (const Case& c : cases) {
+        EXPECT_NE(told.find("\"" + std::string(c.key) + "\" in " + file.string() + " holds " + c.stored),
+                  std::string::npos)
+            << told;
+    }
+
+    RawDatabase raw(file);
+    for (const Case& c : cases) {
+        EXPECT_EQ(raw.Text("SELECT quote(value) FROM prefs_damaged WHERE key = '" + std::string(c.key) + "'"),
+                  c.stored);
+    }
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs_damaged"), "4");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'level'"), "2");
+    EXPECT_EQ(raw.Text("SELECT value FROM prefs WHERE key = 'coin'"), "2");
+
+    // Another launch with the damaged values still in place keeps no second copy.
+    testing::internal::CaptureStderr();
+    {
+        SqlitePrefsStore store(folder);
+        store.GetInt("win_count");
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs_damaged"), "4");
+}
+
+// Additions from several connections at once, each in its own thread as another program would make them.
+TEST_F(SqlitePrefsStoreTest, AdditionsFromSeveralWritersAtOnceAreAllKept) {
+    { SqlitePrefsStore store(folder); }
+    constexpr int writers = 4;
+    constexpr int additions = 50;
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([this] {
+            DataFolder own(temp.path());
+            SqlitePrefsStore store(own);
+            for (int i = 0; i < additions; ++i) {
+                store.AddInt("coin", 3);
+                store.AddInt("launch_count", 1);
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    SqlitePrefsStore store(folder);
+    EXPECT_EQ(store.GetInt("coin"), writers * additions * 3);
+    EXPECT_EQ(store.GetInt("launch_count"), writers * additions);
+}
+
+TEST_F(SqlitePrefsStoreTest, AnAdditionTheFileRefusesHoldsForTheRunAndIsSavedLater) {
+    SqlitePrefsStore store(folder);
+    store.SetInt("coin", 10);
+    RawDatabase other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(store.AddInt("coin", 5), 15);
+    EXPECT_EQ(store.AddInt("coin", 1), 16);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store.GetInt("coin"), 16);
+    other.Exec("UPDATE prefs SET value = 100 WHERE key = 'coin'");  // another program's credit meanwhile
+    other.Exec("COMMIT");
+    EXPECT_EQ(store.AddInt("coin", 1), 107) << "the refused additions land on top of the other program's";
+    SqlitePrefsStore reopened(folder);
+    EXPECT_EQ(reopened.GetInt("coin"), 107);
 }
 
 TEST_F(SqlitePrefsStoreTest, AWriteTheFileRefusesHoldsForTheRunAndIsSavedLater) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlyphAtlas.h"
@@ -95,4 +97,91 @@ TEST_F(DrawListTest, WithoutAMainCameraOnlyTheInterfaceIsGathered) {
     DrawList list = Build();
     EXPECT_FALSE(list.hasCamera);
     EXPECT_TRUE(list.opaqueMeshes.empty());
+}
+
+namespace {
+// A floor whose top is at `top`, 20 units across, as solid scenery or as a trigger.
+void AddFloor(Engine& engine, float top, bool trigger = false, const char* layer = "Default") {
+    SceneObject& floor = engine.scene.CreateObject("floor");
+    floor.layer = Layers::Index(layer);
+    floor.transform.SetPosition({0, top - 0.5f, 10});
+    auto& box = floor.Add<BoxCollider>();
+    box.size = {20, 1, 20};
+    box.isTrigger = trigger;
+}
+
+BlobShadow& AddCaster(Engine& engine, glm::vec3 at) {
+    SceneObject& caster = engine.scene.CreateObject("caster");
+    caster.transform.SetPosition(at);
+    return caster.Add<BlobShadow>();
+}
+}  // namespace
+
+TEST_F(DrawListTest, AShadowLiesOnTheFirstSolidSceneryBelowItsCasterAndFadesWithHeight) {
+    AddFloor(engine, 0.0f);
+    AddFloor(engine, 1.5f, true);  // a trigger volume above the floor casts nothing and takes nothing
+    AddCaster(engine, {0, 0, 10}).radius = 0.5f;
+    AddCaster(engine, {3, 4, 10}).radius = 0.5f;
+    engine.Step(1.0f / 60);
+    DrawList list = Build();
+    ASSERT_EQ(list.shadows.vertices.size(), 8u) << "one quad per caster";
+    for (const DrawVertex& v : list.shadows.vertices) {
+        EXPECT_NEAR(v.position.y, 0.02f, 1e-3f) << "just above the floor's top, under the trigger";
+        EXPECT_FLOAT_EQ(v.color.x, 0.0f);
+    }
+    float standing = list.shadows.vertices[0].color.w;
+    float raised = list.shadows.vertices[4].color.w;
+    EXPECT_NEAR(standing, 0.5f, 1e-4f) << "full strength on the ground";
+    EXPECT_LT(raised, standing) << "fainter from higher up";
+    float standingWidth = std::abs(list.shadows.vertices[2].position.x - list.shadows.vertices[0].position.x);
+    float raisedWidth = std::abs(list.shadows.vertices[6].position.x - list.shadows.vertices[4].position.x);
+    EXPECT_NEAR(standingWidth, 1.0f, 1e-3f);
+    EXPECT_GT(raisedWidth, standingWidth) << "wider from higher up";
+}
+
+TEST_F(DrawListTest, NoShadowWithoutSolidSceneryInReach) {
+    struct Case {
+        const char* what;
+        float floorTop;
+        bool trigger;
+        const char* layer;
+    };
+    for (const Case& c : {Case{"only a trigger below", 0.0f, true, "Default"},
+                          Case{"the floor out of reach", -20.0f, false, "Default"},
+                          Case{"a character below", 0.0f, false, "Character"}}) {
+        Engine fresh{BOMBTAG_TEST_ASSETS};
+        SceneObject& eye = fresh.scene.CreateObject("camera");
+        eye.tag = Camera::mainTag;
+        eye.Add<Camera>();
+        AddFloor(fresh, c.floorTop, c.trigger, c.layer);
+        AddCaster(fresh, {0, 2, 10});
+        fresh.Step(1.0f / 60);
+        DrawList list;
+        list.Build(fresh, atlas);
+        EXPECT_TRUE(list.shadows.vertices.empty()) << c.what;
+    }
+}
+
+TEST_F(DrawListTest, MeshParticlesAreDrawnAsTintedMeshesAndBlendedWhileTheyFade) {
+    SceneObject& fx = engine.scene.CreateObject("debris");
+    fx.transform.SetPosition({0, 0, 6});
+    auto& effect = fx.Add<ParticleEffect>();
+    effect.burst = 4;
+    effect.rate = 0.0f;
+    effect.speed = 0.0f;
+    effect.startSize = 0.5f;
+    effect.mesh = Primitives::Shared(PrimitiveShape::Cube);
+    effect.startColor = Color{1, 0.5f, 0.25f, 1};
+    effect.endColor = Color{1, 0.5f, 0.25f, 0};
+    effect.Play();
+    DrawList list = Build();
+    EXPECT_TRUE(list.world.vertices.empty()) << "no billboards for mesh particles";
+    ASSERT_EQ(list.opaqueMeshes.size(), 4u) << "fully opaque at birth";
+    EXPECT_FLOAT_EQ(list.opaqueMeshes[0].tint.y, 0.5f);
+    EXPECT_NEAR(glm::length(glm::vec3(list.opaqueMeshes[0].model[0])), 0.5f, 1e-5f) << "scaled by size";
+    engine.RunFor(0.5f, 1.0f / 60);
+    list = Build();
+    EXPECT_TRUE(list.opaqueMeshes.empty());
+    ASSERT_EQ(list.transparentMeshes.size(), 4u) << "fading particles go with the blended meshes";
+    EXPECT_LT(list.transparentMeshes[0].tint.w, 1.0f);
 }

@@ -105,3 +105,34 @@ TEST_F(ParticleEffectTest, NeverHoldsMoreThanItsMaximum) {
     Run(0.5f);
     EXPECT_LE(effect.particleCount(), 8);
 }
+
+TEST_F(ParticleEffectTest, AnEffectToDestroyWhenDoneGoesOnceItAndTheEffectsBelowItHavePlayed) {
+    ParticleEffect& blast = MakeEffect("blast");
+    blast.rate = 0.0f;
+    blast.duration = 0.2f;
+    blast.lifetime = 0.3f;
+    blast.destroyWhenDone = true;
+    ParticleEffect& smoke = MakeEffect("smoke", &blast.transform());
+    smoke.duration = 0.5f;
+    smoke.lifetime = 1.0f;  // the longest: 1.5 s from Play
+    Ref<SceneObject> object = blast.object();
+    Ref<SceneObject> child = smoke.object();
+    Run(0.5f);
+    EXPECT_TRUE(object) << "nothing is removed before it has played";
+    blast.Play();
+    Run(1.4f);
+    EXPECT_TRUE(object) << "the smoke is still in the air";
+    Run(0.2f);
+    EXPECT_FALSE(object);
+    EXPECT_FALSE(child);
+}
+
+TEST_F(ParticleEffectTest, AnEffectToDestroyWhenDoneStaysWhileALoopBelowItRuns) {
+    ParticleEffect& holder = MakeEffect("holder");
+    holder.destroyWhenDone = true;
+    MakeEffect("loop", &holder.transform()).looping = true;
+    Ref<SceneObject> object = holder.object();
+    holder.Play();
+    Run(5.0f);
+    EXPECT_TRUE(object) << "a looping effect has no end of its own";
+}

@@ -59,12 +59,14 @@ class TextLayoutTest : public ::testing::Test {
 protected:
     TextStyle Style(float size) {
         TextStyle style;
-        style.regular = FontLibrary::Shared().Regular().get();
-        style.boldFont = FontLibrary::Shared().Bold().get();
+        style.regular = fonts.Regular().get();
+        style.boldFont = fonts.Bold().get();
         style.fontSize = size;
         return style;
     }
-    const Font& font() { return *FontLibrary::Shared().Regular(); }
+    const Font& font() { return *fonts.Regular(); }
+
+    FontLibrary fonts;
 };
 }  // namespace
 

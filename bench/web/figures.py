@@ -1,0 +1,137 @@
+"""The browser build's figures, measured in Debian's headless Chromium on this machine:
+
+    bench/web/figures.py [--native build/web/host/bin/bombtag] [--site build/web/site]
+
+  download   every file the page needs, gzip-compressed as a web server sends it
+  menu       navigation to the settled main menu (median of fresh browsers)
+  frame      median frame time (engine step with drawing, GPU work waited for) of a Level5 autopilot
+             match at 480 x 853 on SwiftShader
+  speed      headless autopilot simulation, WebAssembly in the browser against the native build, same
+             seed and matches
+  parting    the first line where the browser's and the native trace of the same seed and input differ
+Build first: ./scripts/web --build-only && cmake --build build/web/host --target bombtag"""
+
+import argparse
+import gzip
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+import browser  # noqa: E402
+
+
+def download(site):
+    raw = packed = 0
+    for name in ("index.html", "loader.js", "bombtag.js", "bombtag.wasm", "bombtag.data", "manifest.webmanifest",
+                 "icon.svg", "sw.js"):
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 6))
+    return {"raw_mb": round(raw / 1e6, 2), "gzip_mb": round(packed / 1e6, 2)}
+
+
+def menu(server, trials=5):
+    times, started = [], []
+    for _ in range(trials):
+        b = browser.Browser()
+        try:
+            b.load(server.url)
+            b.wait_for("window.bombtag.settledAt !== null", 30)
+            times.append(b.js("window.bombtag.settledAt") / 1000)
+            started.append(b.js("window.bombtag.startedAt") / 1000)
+        finally:
+            b.close()
+    return {"median_s": round(statistics.median(times), 3), "all_s": [round(t, 3) for t in times],
+            "first_frame_median_s": round(statistics.median(started), 3)}
+
+
+def frame(server, seed):
+    b = browser.Browser(480, 853)
+    try:
+        b.load(server.url + "?level=5&autoplay=1&matches=1&frametimes=1&seed=%d" % seed)
+        b.wait_for("window.bombtag.summary !== null", 300)
+        times = b.js("window.bombtag.frameTimes")
+        ordered = sorted(times)
+        return {"median_ms": round(statistics.median(times), 2), "p95_ms": round(ordered[int(0.95 * len(ordered))], 2),
+                "frames": len(times)}
+    finally:
+        b.close()
+
+
+def speed(server, native, seed, matches):
+    b = browser.Browser()
+    try:
+        b.load(server.url + "?headless=1&autoplay=1&matches=%d&seed=%d" % (matches, seed))
+        b.wait_for("window.bombtag.summary !== null", 600)
+        web = b.js("window.bombtag.summary")
+    finally:
+        b.close()
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([native, "--headless", "--autoplay", "--matches", str(matches), "--seed", str(seed),
+                              "--data-dir", data], capture_output=True, text=True, check=True).stdout
+    desktop = json.loads(out.strip().splitlines()[-1])
+    web_speed = web["sim_seconds"] / web["wall_seconds"]
+    native_speed = desktop["sim_seconds"] / desktop["wall_seconds"]
+    return {"web_x_realtime": round(web_speed, 1), "native_x_realtime": round(native_speed, 1),
+            "web_over_native": round(web_speed / native_speed, 2), "web": web, "native": desktop}
+
+
+def parting(server, native, seed, until):
+    script = os.path.join(ROOT, "tests", "web", "match.jsonl")
+    with tempfile.TemporaryDirectory() as data:
+        trace = os.path.join(data, "trace.jsonl")
+        subprocess.run([native, "--headless", "--seed", str(seed), "--level", "3", "--input", script, "--until",
+                        str(until), "--trace", trace, "--data-dir", data], check=True)
+        with open(trace) as f:
+            desktop = [line.rstrip("\n") for line in f]
+    b = browser.Browser()
+    try:
+        b.load(server.url + "?seed=%d&level=3&trace=1&input=test/match.jsonl" % seed)
+        try:
+            b.wait_for("window.bombtag.trace.length >= %d" % len(desktop), 2 * until)
+        except AssertionError:
+            pass  # the traces part; compare what there is
+        web = [line for line in b.js("window.bombtag.trace") if json.loads(line)["t"] <= until + 1e-6]
+    finally:
+        b.close()
+    for i, (a, w) in enumerate(zip(desktop, web)):
+        if a != w:
+            return {"same_lines": i, "native": a, "web": w}
+    return {"same_lines": min(len(desktop), len(web)), "native_lines": len(desktop), "web_lines": len(web)}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
+    parser.add_argument("--native", default=os.path.join(ROOT, "build", "web", "host", "bin", "bombtag"))
+    parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--matches", type=int, default=10)
+    parser.add_argument("--only", nargs="*", default=["download", "menu", "frame", "speed", "parting"])
+    args = parser.parse_args()
+    server = browser.Server(args.site, {"/test/match.jsonl": open(os.path.join(ROOT, "tests", "web", "match.jsonl"),
+                                                                   "rb").read()})
+    try:
+        for name in args.only:
+            if name == "download":
+                result = download(args.site)
+            elif name == "menu":
+                result = menu(server)
+            elif name == "frame":
+                result = frame(server, args.seed)
+            elif name == "speed":
+                result = speed(server, args.native, args.seed, args.matches)
+            else:
+                result = parting(server, args.native, args.seed, 30)
+            print(json.dumps({name: result}), flush=True)
+    finally:
+        server.close()
+
+
+if __name__ == "__main__":
+    main()

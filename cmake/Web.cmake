@@ -1,0 +1,82 @@
+# The browser build: the same game over WebGL 2, the browser's main loop, touch, OpenAL and the page's
+# storage. scripts/web prepares what it needs and passes the places in: the assets the build machine's
+# tools generated, Bullet built for the browser from Debian's source package, and a folder holding only
+# Debian's header-only libraries. Recast/Detour is compiled from third_party/.
+set(BOMBTAG_WEB_ASSETS "" CACHE PATH "The laid-out assets root, generated sounds and sprites included")
+set(BOMBTAG_WEB_BULLET "" CACHE PATH "Bullet built for the browser: include/ and lib/")
+set(BOMBTAG_WEB_INCLUDE "" CACHE PATH "A folder holding only GLM, nlohmann-json, stb and CLI11")
+set(BOMBTAG_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page and its files are written")
+foreach(setting BOMBTAG_WEB_ASSETS BOMBTAG_WEB_BULLET BOMBTAG_WEB_INCLUDE)
+  if(NOT IS_DIRECTORY "${${setting}}")
+    message(FATAL_ERROR "${setting} must name a folder (scripts/web sets it)")
+  endif()
+endforeach()
+
+# Exceptions carry asset and input errors to the page; the browser's own exception handling keeps them
+# cheap where nothing is thrown.
+set(web_exceptions -fwasm-exceptions)
+add_compile_options(${web_exceptions} -Wno-deprecated-experimental-coroutine)
+add_link_options(${web_exceptions})
+include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/app/web/include ${BOMBTAG_WEB_INCLUDE} ${BOMBTAG_WEB_INCLUDE}/stb)
+add_compile_definitions(GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+
+set(recast_root ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
+file(GLOB recast_sources ${recast_root}/Recast/Source/*.cpp ${recast_root}/Detour/Source/*.cpp
+     ${recast_root}/DetourCrowd/Source/*.cpp)
+add_library(bombtag_recast STATIC ${recast_sources})
+target_include_directories(bombtag_recast SYSTEM PUBLIC ${recast_root}/Recast/Include
+                           ${recast_root}/Detour/Include ${recast_root}/DetourCrowd/Include)
+target_compile_options(bombtag_recast PRIVATE -w)
+
+add_library(bombtag_bullet INTERFACE)
+target_include_directories(bombtag_bullet SYSTEM INTERFACE ${BOMBTAG_WEB_BULLET}/include)
+target_link_libraries(bombtag_bullet INTERFACE ${BOMBTAG_WEB_BULLET}/lib/libBulletDynamics.a
+                      ${BOMBTAG_WEB_BULLET}/lib/libBulletCollision.a ${BOMBTAG_WEB_BULLET}/lib/libLinearMath.a)
+
+# The platform with the browser's backends in place of the desktop's window, SDL input and sound
+# loading, and SQLite store.
+file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
+list(FILTER web_platform_sources EXCLUDE REGEX
+     "/platform/(window/Window|window/WindowOptions|input/SdlInput|audio/SoundClip|prefs/SqlitePrefsStore)\\.cpp$")
+add_library(bombtag_platform STATIC ${web_platform_sources})
+target_include_directories(bombtag_platform PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(bombtag_platform PRIVATE bombtag_recast bombtag_bullet)
+
+# Kelda, for the characters' smoothed meshes; bit-for-bit results want no fused multiply-adds.
+file(GLOB kelda_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/mesh/*.cpp ${CMAKE_SOURCE_DIR}/mesh/engine/*.cpp)
+add_library(kelda STATIC ${kelda_sources})
+target_link_libraries(kelda PUBLIC bombtag_platform)
+target_compile_options(kelda PRIVATE -ffp-contract=off)
+
+set(game_folders core progression characters services ui look)
+set(web_game_sources)
+foreach(folder ${game_folders})
+  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  list(APPEND web_game_sources ${folder_sources})
+endforeach()
+add_library(bombtag_game STATIC ${web_game_sources})
+target_link_libraries(bombtag_game PUBLIC kelda bombtag_platform)
+
+set(font_folder /usr/share/fonts/truetype/dejavu)
+file(GLOB web_main_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
+add_executable(bombtag ${web_main_sources} ${CMAKE_SOURCE_DIR}/app/bombtag/MatchReport.cpp)
+target_link_libraries(bombtag PRIVATE bombtag_game)
+set_target_properties(bombtag PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BOMBTAG_WEB_SITE})
+target_link_options(bombtag PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -sINVOKE_RUN=0 -lopenal
+  "SHELL:--preload-file ${BOMBTAG_WEB_ASSETS}@/assets"
+  "SHELL:--preload-file ${font_folder}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_folder}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
+
+# The page, its loader, manifest, icon and offline cache beside the game.
+file(GLOB site_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/site/*)
+set(site_copies)
+foreach(file ${site_files})
+  get_filename_component(name ${file} NAME)
+  add_custom_command(OUTPUT ${BOMBTAG_WEB_SITE}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${file} ${BOMBTAG_WEB_SITE}/${name} DEPENDS ${file})
+  list(APPEND site_copies ${BOMBTAG_WEB_SITE}/${name})
+endforeach()
+add_custom_target(bombtag_site ALL DEPENDS ${site_copies})
+set_source_files_properties(${CMAKE_SOURCE_DIR}/app/web/StbLibrary.cpp PROPERTIES COMPILE_OPTIONS -w)

@@ -1,0 +1,209 @@
+#include "platform/window/WebWindow.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/Engine.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/NullRenderer.h"
+#include "platform/window/WindowError.h"
+
+namespace {
+constexpr const char* canvas = "#canvas";
+// A stall longer than this (a breakpoint, a slow phone) is not made up for.
+constexpr double maxCatchUpMilliseconds = 250.0;
+constexpr int maxStepsPerFrame = 8;
+
+// clang-format off
+// The page's safe-area insets, left, top, right and bottom, in CSS pixels: the page keeps an element
+// whose padding is env(safe-area-inset-*).
+EM_JS(void, web_safe_area, (float* out), {
+    const probe = document.getElementById("safe-area");
+    const style = probe ? getComputedStyle(probe) : null;
+    const sides = ["paddingLeft", "paddingTop", "paddingRight", "paddingBottom"];
+    for (let i = 0; i < 4; ++i)
+        HEAPF32[(out >> 2) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
+});
+// clang-format on
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user);
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user);
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user);
+EM_BOOL OnVisibility(int type, const EmscriptenVisibilityChangeEvent* event, void* user);
+EM_BOOL OnResize(int type, const EmscriptenUiEvent* event, void* user);
+}  // namespace
+
+// The browser's event callbacks, with the window they were registered for.
+struct WebWindowEvents {
+    static EM_BOOL Mouse(WebWindow& w, int type, const EmscriptenMouseEvent& e) {
+        if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+            w.Touched();
+        w._input.Mouse(type, e, w._engine.input, w._engine.display, w._cssSize);
+        return EM_TRUE;
+    }
+    static EM_BOOL Touch(WebWindow& w, int type, const EmscriptenTouchEvent& e) {
+        if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+            w.Touched();
+        w._input.Touch(type, e, w._engine.input, w._engine.display, w._cssSize);
+        return EM_TRUE;  // no emulated mouse events after a touch
+    }
+    static EM_BOOL Key(WebWindow& w, const EmscriptenKeyboardEvent& e) {
+        w.Touched();
+        return w._input.Key(e, w._engine.input) ? EM_TRUE : EM_FALSE;
+    }
+    static void Visibility(WebWindow& w, bool hidden) {
+        if (hidden && !w._hidden) {
+            w._engine.input.Reset();
+            w._input.Release();
+        }
+        w._hidden = hidden;
+        // the time spent away is not game time
+        w._last = emscripten_get_now();
+    }
+    static void Resize(WebWindow& w) { w.SyncDisplay(); }
+};
+
+namespace {
+WebWindow& Of(void* user) {
+    return *static_cast<WebWindow*>(user);
+}
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
+    return WebWindowEvents::Mouse(Of(user), type, *event);
+}
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
+    return WebWindowEvents::Touch(Of(user), type, *event);
+}
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
+    return WebWindowEvents::Key(Of(user), *event);
+}
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
+    WebWindowEvents::Visibility(Of(user), event->hidden != 0);
+    return EM_FALSE;
+}
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
+    WebWindowEvents::Resize(Of(user));
+    return EM_FALSE;
+}
+}  // namespace
+
+WebWindow::WebWindow(Engine& engine) : _engine(engine) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = EM_FALSE;
+    attributes.depth = EM_FALSE;  // the game draws into its own target, with its own depth buffer
+    attributes.antialias = EM_FALSE;
+    _context = emscripten_webgl_create_context(canvas, &attributes);
+    if (_context <= 0)
+        throw WindowError("this browser offers no WebGL 2");
+    emscripten_webgl_make_context_current(_context);
+    auto renderer = std::make_unique<GlRenderer>(
+        [] {
+            int w = 0, h = 0;
+            emscripten_get_canvas_element_size(canvas, &w, &h);
+            return glm::ivec2(w, h);
+        },
+        [] {});
+    _renderer = renderer.get();
+    _engine.renderer = std::move(renderer);
+    SyncDisplay();
+    RegisterEvents();
+}
+
+WebWindow::~WebWindow() {
+    emscripten_cancel_main_loop();
+    _engine.renderer = std::make_unique<NullRenderer>();
+    emscripten_webgl_destroy_context(_context);
+}
+
+void WebWindow::RegisterEvents() {
+    emscripten_set_mousedown_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(canvas, this, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
+    EmscriptenVisibilityChangeEvent visibility;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
+        _hidden = visibility.hidden != 0;
+}
+
+void WebWindow::SyncDisplay() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
+    cssWidth = std::max(cssWidth, 1.0);
+    cssHeight = std::max(cssHeight, 1.0);
+    _cssSize = {static_cast<float>(cssWidth), static_cast<float>(cssHeight)};
+    // the drawing buffer has the screen's own pixels, so the scaled-up frame is as sharp as it can be
+    double ratio = emscripten_get_device_pixel_ratio();
+    emscripten_set_canvas_element_size(canvas, static_cast<int>(std::lround(cssWidth * ratio)),
+                                       static_cast<int>(std::lround(cssHeight * ratio)));
+    Display& display = _engine.display;
+    int width = static_cast<int>(std::lround(cssWidth));
+    int height = static_cast<int>(std::lround(cssHeight));
+    if (display.deviceWidth() != width || display.deviceHeight() != height)
+        display.SetDeviceSize(width, height);
+    float insets[4];
+    web_safe_area(insets);
+    display.SetSafeAreaInsets(insets[0], insets[1], insets[2], insets[3]);
+}
+
+void WebWindow::Touched() {
+    if (_touched)
+        return;
+    _touched = true;
+    if (_firstTouch)
+        _firstTouch();
+}
+
+void WebWindow::Run(std::function<bool()> frameDone, float fixedDelta, std::function<void()> firstTouch) {
+    _frameDone = std::move(frameDone);
+    _fixedDelta = fixedDelta;
+    _firstTouch = std::move(firstTouch);
+    _last = emscripten_get_now();
+    emscripten_set_main_loop_arg(Tick, this, 0, EM_FALSE);
+}
+
+void WebWindow::Tick(void* self) {
+    static_cast<WebWindow*>(self)->Frame();
+}
+
+void WebWindow::Frame() {
+    if (_hidden)
+        return;
+    double now = emscripten_get_now();
+    double passed = std::min(now - _last, maxCatchUpMilliseconds);
+    _last = now;
+    if (_fixedDelta <= 0.0f) {
+        Step(static_cast<float>(passed / 1000.0));
+        return;
+    }
+    // Whole fixed frames keep pace with real time even when the browser draws less often than 60 times
+    // a second (a busy phone, a headless browser), so a scripted match takes as long as it would.
+    _backlog += passed;
+    double frame = _fixedDelta * 1000.0;
+    for (int steps = 0; _backlog >= frame && steps < maxStepsPerFrame; ++steps) {
+        _backlog -= frame;
+        if (Step(_fixedDelta))
+            return;
+    }
+    _backlog = std::min(_backlog, frame);
+}
+
+bool WebWindow::Step(float dt) {
+    double start = emscripten_get_now();
+    _engine.Step(dt);
+    _lastFrameMilliseconds = emscripten_get_now() - start;
+    if (!_frameDone || !_frameDone())
+        return false;
+    emscripten_cancel_main_loop();
+    return true;
+}

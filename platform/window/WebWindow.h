@@ -1,0 +1,62 @@
+#pragma once
+
+#include <functional>
+#include <glm/glm.hpp>
+
+#include "platform/input/WebInput.h"
+
+class Engine;
+class GlRenderer;
+
+// The game's window in the browser: the page's canvas with a WebGL 2 context, sized to fill the screen
+// at the device's pixel ratio, giving the engine its renderer, its screen (the canvas's size in CSS
+// pixels and the page's safe-area insets) and its input (mouse, touch and keys). Frames run from the
+// browser's own loop, one per display refresh; while the tab is hidden no frames run, and the game
+// carries on where it was when the tab comes back.
+class WebWindow {
+public:
+    // Makes the WebGL 2 context on the canvas and installs the renderer in `engine`; throws WindowError
+    // when the browser offers no WebGL 2.
+    explicit WebWindow(Engine& engine);
+    ~WebWindow();
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    // Hands the frames over to the browser's loop and returns at once. Each frame steps the engine by
+    // the real time passed, or, when `fixedDelta` is above 0, by as many whole steps of `fixedDelta`
+    // seconds as real time has covered; after every step `frameDone` says whether the run is over;
+    // `firstTouch` runs once, inside the player's first touch, click or key (browsers start sound only
+    // there).
+    void Run(std::function<bool()> frameDone, float fixedDelta, std::function<void()> firstTouch);
+
+    bool paused() const { return _hidden; }
+    // The renderer this window installed.
+    GlRenderer& renderer() const { return *_renderer; }
+    // Milliseconds the last engine step took, drawing included.
+    double lastFrameMilliseconds() const { return _lastFrameMilliseconds; }
+
+private:
+    friend struct WebWindowEvents;  // the browser's event callbacks
+
+    static void Tick(void* self);
+    void Frame();
+    // Runs one engine step; true when the run is over.
+    bool Step(float dt);
+    void SyncDisplay();
+    void Touched();
+    void RegisterEvents();
+
+    Engine& _engine;
+    GlRenderer* _renderer = nullptr;  // owned by the engine while the window is open
+    int _context = 0;
+    WebInput _input;
+    glm::vec2 _cssSize{1.0f};
+    bool _hidden = false;
+    bool _touched = false;
+    double _last = 0.0;     // milliseconds, the browser's clock
+    double _backlog = 0.0;  // milliseconds of real time not yet covered by fixed frames
+    double _lastFrameMilliseconds = 0.0;
+    float _fixedDelta = 0.0f;
+    std::function<bool()> _frameDone;
+    std::function<void()> _firstTouch;
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "services/DuoBehavior.h"
+#include "services/SceneState.h"
+
+class SceneObject;
+class Template;
+
+// The match as the characters and the level bookkeeping see it: its state, who plays and who carries
+// the bomb, the templates of a match by key, and what they report (a pick-up or pass through
+// bombCarrier, a kill, a death, a coin). The gameplay manager implements it.
+class MatchRules : public DuoBehavior {
+public:
+    int bombExplosionTime = 10;  // seconds from the first pick-up of a bomb to its explosion
+    Ref<SceneObject> player;     // the "RagdollDummy" of the player's copy
+    Ref<SceneObject> bombCarrier;
+    Ref<SceneObject> activeBombZone;
+
+    virtual SceneState state() const = 0;
+    // The match template loaded under `key` ("Player", "Hit", "BombZone", "fPrefab", "Bomb").
+    virtual const Template& Prefab(const std::string& key) const = 0;
+    // The name the level gave a character, which outlasts the death mark "dead".
+    virtual std::string CharacterName(const SceneObject& character) const = 0;
+
+    // Builds real level `level` (1 to 5).
+    virtual void SetupGame(int level) = 0;
+    // Credits the match's coins and destroys the level and the player's copy.
+    virtual void EndSession() = 0;
+    // Rebuilds the navigation surface so that moved scenery counts.
+    virtual void UpdateNavmesh() = 0;
+    // Starts the match from the main menu.
+    virtual void StartGame() = 0;
+    // The bomb went off; its victims have been killed.
+    virtual void BombExploded() = 0;
+    // Takes a blown-up character out of play.
+    virtual void Kill(SceneObject& character) = 0;
+    // The player is out.
+    virtual void Die() = 0;
+    // A character took the coin at `pos`.
+    virtual void GainCoin(glm::vec3 pos) = 0;
+    virtual void CamShake(float shakePower, float shakeDuration, float shakeSpeed) = 0;
+};

@@ -1,0 +1,85 @@
+// An autoplayed run stops only when its last match has been left through the result screen, so what the
+// data folder keeps agrees with every line the run printed.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/SqlitePrefsStore.h"
+#include "tests/platform/prefs/TempFolder.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct Printed {
+    int matches = 0;
+    int won = 0;
+    int lost = 0;
+    int coins = 0;
+    std::string summary;
+};
+
+Printed ReadReport(const std::string& output) {
+    Printed printed;
+    const std::regex matchLine(
+        R"(^match (\d+) level \d+: (won|lost) in [0-9.]+ s, \d+ explosions, \d+ passes, (\d+) coins$)");
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch parts;
+        if (std::regex_match(line, parts, matchLine)) {
+            ++printed.matches;
+            (parts[2] == "won" ? printed.won : printed.lost) += 1;
+            printed.coins += std::stoi(parts[3]);
+        } else if (line.starts_with("{\"matches\"")) {
+            printed.summary = line;
+        }
+    }
+    return printed;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+TEST(AutoplayRun, TheDataFolderHasBookedEveryPrintedMatch) {
+    TempFolder temp;
+    fs::path data = temp.path() / "data";
+    fs::path output = temp.path() / "output";
+    const int matches = 6;
+    std::string command = std::string("'") + BOMBTAG_EXE + "' --headless --autoplay --matches " +
+                          std::to_string(matches) + " --seed 2 --level 1 --data-dir '" + data.string() +
+                          "' >'" + output.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    std::string printedText = ReadFile(output);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printedText;
+
+    Printed printed = ReadReport(printedText);
+    ASSERT_EQ(printed.matches, matches) << printedText;
+    ASSERT_GT(printed.won + printed.lost, 0);
+    EXPECT_NE(printed.summary.find("\"won\":" + std::to_string(printed.won) + ","), std::string::npos)
+        << printed.summary;
+    EXPECT_NE(printed.summary.find("\"coins\":" + std::to_string(printed.coins) + ","), std::string::npos)
+        << printed.summary;
+
+    DataFolder folder(data);
+    SqlitePrefsStore store(folder);
+    EXPECT_EQ(store.GetInt("win_count", 0), printed.won);
+    EXPECT_EQ(store.GetInt("lose_count", 0), printed.lost);
+    EXPECT_EQ(store.GetInt("coin", 0), printed.coins);
+    EXPECT_EQ(store.GetInt("level", 0), 1 + printed.won);
+
+    std::string analytics = ReadFile(data / "analytics.jsonl");
+    EXPECT_EQ(Count(analytics, "\"event\":\"level_started\""), matches);
+    EXPECT_EQ(Count(analytics, "\"event\":\"level_finished\""), matches);
+    EXPECT_EQ(Count(analytics, "\"event\":\"level_finished\",\"completed\":true"), printed.won);
+}
+}  // namespace

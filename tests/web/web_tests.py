@@ -1,0 +1,207 @@
+"""The browser build played in headless Chromium, as a player's browser would load it from a server.
+
+    web_tests.py SITE_FOLDER [TestCase ...]
+
+Exits with 77 (skipped) when the browser tools or the built site are missing."""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+import png  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SITE = None
+
+
+def read(name):
+    with open(os.path.join(HERE, name), "rb") as f:
+        return f.read()
+
+
+def events(trace, *names):
+    return [line for line in trace if line["event"] in names]
+
+
+class BrowserTest(unittest.TestCase):
+    before_page = None
+    width, height = 540, 960
+    extra_files = {}
+
+    def setUp(self):
+        self.server = browser.Server(SITE, dict(self.extra_files, **{"/test/match.jsonl": read("match.jsonl")}))
+        self.browser = browser.Browser(self.width, self.height, self.before_page)
+
+    def tearDown(self):
+        self.browser.close()
+        self.server.close()
+
+
+class ScriptedMatch(BrowserTest):
+    """A scripted match from the main menu to the result screen and back, then a reload."""
+
+    def test_match_screenshot_and_stored_progress(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=7&level=3&trace=1&input=test/match.jsonl")
+        self.assertIsNone(b.js("window.bombtag.error"))
+        self.assertEqual(b.js("window.bombtag.notices"), [])
+        b.wait_for("window.bombtag.state === 'MainMenu'", 10)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"carrier\"'))", 180)
+        self.check_screenshot()
+        # the script taps the result screen's button, which goes back to the main menu with a new level
+        b.wait_for("window.bombtag.trace.filter(l => l.includes('\"level_built\"')).length >= 2", 300)
+        trace = b.trace()
+        self.assertTrue(events(trace, "hop"), "the bomb was never handed out")
+        self.assertTrue(events(trace, "release"))
+        self.assertTrue(events(trace, "carrier"))
+        self.assertTrue(events(trace, "explode", "die"), "neither an explosion nor a fall")
+        results = [line["value"] for line in events(trace, "ui_state") if line["value"] != "MainMenu"]
+        self.assertIn(results[0] if results else None, ("FailLevel", "SuccessLevel"))
+        built = events(trace, "level_built")
+        first, last = built[0]["level"], built[-1]["level"]
+        self.assertEqual(first, 3)
+        self.assertEqual(last, 4 if results[0] == "SuccessLevel" else 3)
+        coins = len(events(trace, "coin"))
+        # a lost match pays every coin picked up in it once; a won one may pay a bonus on top
+        stored = self.stored_after_reload()
+        self.assertEqual(stored["level"], last)
+        if results[0] == "FailLevel":
+            self.assertEqual(stored["coin"], coins)
+        else:
+            self.assertGreaterEqual(stored["coin"], coins)
+
+    def check_screenshot(self):
+        shot = self.browser.screenshot()
+        out = os.environ.get("BOMBTAG_WEB_SHOTS")
+        if out:
+            os.makedirs(out, exist_ok=True)
+            with open(os.path.join(out, "web-match.png"), "wb") as f:
+                f.write(shot)
+        width, height, rows, channels = png.read(shot)
+        # the game draws 480 pixels across, as tall as the screen's shape makes it, whatever the screen
+        self.assertEqual((width, height), (480, round(480 * self.height / self.width)))
+        # the canvas has the screen's own pixels
+        self.assertEqual(self.browser.js("[canvas.width, canvas.height]"), [self.width, self.height])
+        colours = set()
+        for row in rows[::16]:
+            for x in range(0, width * channels, 16 * channels):
+                colours.add(row[x:x + 3])
+        self.assertGreater(len(colours), 20, "the screenshot is nearly one colour")
+
+    def stored_after_reload(self):
+        b = self.browser
+        b.load(self.server.url + "?trace=1")
+        b.wait_for("window.bombtag.trace.length > 0", 10)
+        stored = {key: b.js("Number((localStorage.getItem('bombtag.prefs.%s') || 'i:0').slice(2))" % key)
+                  for key in ("level", "coin")}
+        # the reloaded game plays the stored level
+        self.assertEqual(events(b.trace(), "level_built")[0]["level"], stored["level"])
+        return stored
+
+
+class Autopilot(BrowserTest):
+    """A short autopilot run in the browser, drawn frame by frame."""
+
+    def test_one_match(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=11&autoplay=1&matches=1&trace=1")
+        b.wait_for("window.bombtag.summary !== null", 120)
+        summary = b.js("window.bombtag.summary")
+        self.assertEqual((summary["matches"], summary["won"] + summary["lost"]), (1, 1))
+        self.assertGreater(summary["sim_seconds"], 0)
+        trace = b.trace()
+        self.assertEqual(len(events(trace, "win", "die")), 1)
+        self.assertTrue(events(trace, "carrier"))
+        # the analytics events are kept in the page's storage as well as traced
+        kept = b.js("localStorage.getItem('bombtag.analytics') || ''").strip().split("\n")
+        self.assertEqual(sum('"level_started"' in line for line in kept),
+                         sum(line.get("name") == "level_started" for line in events(trace, "analytics")))
+
+
+class BadAddress(BrowserTest):
+    """Malformed address parameters are named, left out, and the game starts without them."""
+
+    def test_each_bad_parameter_is_named_and_left_out(self):
+        cases = [
+            ("seed=abc", "seed=abc"),
+            ("level=0", "level=0"),
+            ("matches=-2&autoplay=1", "matches=-2"),
+            ("autoplay=maybe", "autoplay=maybe"),
+            ("input=test/missing.jsonl", "input=test/missing.jsonl"),
+            ("input=test/bad.jsonl", "input=test/bad.jsonl"),
+            ("level=%zz", "level=%zz"),
+        ]
+        for query, named in cases:
+            with self.subTest(query=query):
+                self.browser.load(self.server.url + "?trace=1&" + query)
+                self.browser.wait_for("window.bombtag.state === 'MainMenu'", 10)
+                notices = self.browser.js("window.bombtag.notices")
+                self.assertEqual(len(notices), 1, notices)
+                self.assertTrue(notices[0].startswith(named + " is left out"), notices)
+                self.assertIsNone(self.browser.js("window.bombtag.error"))
+
+    extra_files = {"/test/bad.jsonl": b'{"t":0.5,"pointer":"sideways"}\n'}
+
+
+class NoWebGl2(BrowserTest):
+    """A browser without WebGL 2 gets a page that says so."""
+
+    before_page = """
+        const original = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, options) {
+            return kind === 'webgl2' ? null : original.call(this, kind, options);
+        };"""
+
+    def test_plain_words(self):
+        self.browser.load(self.server.url)
+        text = self.browser.js("document.getElementById('message').innerText")
+        self.assertIn("cannot play bombtag", text)
+        self.assertIn("WebGL 2", text)
+        self.assertFalse(self.browser.js("window.bombtag.ready"))
+
+
+class NoWebAssembly(BrowserTest):
+    before_page = "delete window.WebAssembly;"
+
+    def test_plain_words(self):
+        self.browser.load(self.server.url)
+        self.assertIn("WebAssembly", self.browser.js("document.getElementById('message').innerText"))
+
+
+class StorageRefused(BrowserTest):
+    """Storage that refuses every write: the game plays on and says once that progress is not kept."""
+
+    before_page = """
+        Storage.prototype.setItem = function () {
+            throw new DOMException('full', 'QuotaExceededError');
+        };"""
+
+    def test_plays_on_and_says_so_once(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=11&autoplay=1&trace=1&level=2")
+        # a match starts (an analytics write the storage refuses too) and plays on
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"carrier\"'))", 180)
+        notices = b.js("window.bombtag.notices")
+        self.assertEqual(len(notices), 1, notices)
+        self.assertIn("will not be kept", notices[0])
+        # the level asked for still holds for this visit
+        self.assertEqual(events(b.trace(), "level_built")[0]["level"], 2)
+
+
+def main():
+    global SITE
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    SITE = sys.argv[1]
+    lacking = browser.missing_tools()
+    if lacking or not os.path.isfile(os.path.join(SITE, "bombtag.wasm")):
+        print("skipped: " + (", ".join(lacking) + " not installed" if lacking else "no browser build in " + SITE))
+        sys.exit(browser.SKIP)
+    result = unittest.main(argv=[sys.argv[0]] + sys.argv[2:], exit=False, verbosity=2).result
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "platform/tween/TweenRunner.h"
+
+class SceneObject;
+class Text;
+class Image;
+
+// The lookups and fades every section of the interface canvas uses: a widget is found by the name of a
+// direct child, and a missing widget turns each step into nothing rather than an error.
+namespace canvas {
+
+// The direct child of parent with that name, or null.
+SceneObject* ChildOf(SceneObject* parent, const std::string& name);
+// The first text under that child, or null.
+Text* TextOf(SceneObject* parent, const std::string& name);
+// The image on that child, or null.
+Image* ImageOf(SceneObject* parent, const std::string& name);
+// Fades to alpha; an empty handle for a missing widget.
+TweenHandle FadeText(TweenRunner& tweens, Text* text, float alpha, float duration);
+TweenHandle FadeImage(TweenRunner& tweens, Image* image, float alpha, float duration);
+// Where a world point lands on the screen through that camera; the origin without one.
+glm::vec3 ScreenPointOf(const SceneObject* camera, glm::vec3 world);
+
+}  // namespace canvas

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+
+#include "services/MatchDisplay.h"
+#include "ui/UIState.h"
+
+class GUIManager;
+class Button;
+
+// The level success and fail screens and their buttons. It owns those widgets and whether the buttons
+// are armed; its owner keeps the state a screen settles into, the transition guard and the dim panel.
+class ResultScreens {
+public:
+    explicit ResultScreens(GUIManager& owner) : _ui(owner) {}
+
+    // Finds both screens on the canvas and routes their buttons' clicks to the owner.
+    void Bind(SceneObject& canvasRoot);
+
+    void InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier);
+    void InitLevelFailedSectionUi();
+    void KillLevelSuccessSectionUi();
+    void KillLevelFailedSectionUi();
+    void LevelSuccessButtons(ButtonType buttonType);
+    void LevelFailButtons(ButtonType buttonType);
+    bool buttonsArmed() const { return _buttonState; }
+    // Clicks the first button of the screen settled in, if it takes clicks; nothing in any other state.
+    void PressFirstButton(UIState settled);
+
+private:
+    // What both screens' buttons do: the first accepted click ends the match, books the level and
+    // returns to the main menu.
+    void EndMatchByButton(ButtonType buttonType, const std::function<void()>& bookLevel);
+
+    GUIManager& _ui;
+    Ref<Button> _rewardedSuccessButton;
+    Ref<Button> _rewardedFailButton;
+    Ref<Button> _normalSuccessButton;
+    Ref<Button> _normalFailButton;
+    bool _buttonState = false;
+    Ref<SceneObject> _levelFailedSectionUi;
+    Ref<SceneObject> _levelSuccessSectionUi;
+
+    static constexpr float NonRewardedButtonDelay = 1.5f;
+    static constexpr float RewardedCoinMultiplier = 4.0f;
+};

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +50,67 @@ std::vector<unsigned char> GroundAreas(const NavBuildInput& in) {
     return areas;
 }
 
+bool SameInput(const NavBuildInput& a, const NavBuildInput& b) {
+    return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight &&
+           a.agentMaxClimb == b.agentMaxClimb && a.agentMaxSlope == b.agentMaxSlope &&
+           a.cellSize == b.cellSize && a.groundTriangles == b.groundTriangles &&
+           a.obstacleTriangles == b.obstacleTriangles && a.groundVertices == b.groundVertices &&
+           a.obstacleVertices == b.obstacleVertices;
+}
+
+// The tiles of the last few builds with their inputs. Levels come back again and again over a run, and a
+// build from the same input gives the same tile, byte for byte, so it is made once and copied after that.
+class TileCache {
+public:
+    // A copy of the tile built from `input`, owned by the caller (Detour's allocator), or null if none is
+    // kept.
+    unsigned char* Find(const NavBuildInput& input, int& size) {
+        std::lock_guard lock(_mutex);
+        for (const Entry& entry : _entries) {
+            if (SameInput(entry.input, input)) {
+                size = static_cast<int>(entry.tile.size());
+                auto* copy = static_cast<unsigned char*>(dtAlloc(entry.tile.size(), DT_ALLOC_PERM));
+                if (copy)
+                    std::memcpy(copy, entry.tile.data(), entry.tile.size());
+                return copy;
+            }
+        }
+        return nullptr;
+    }
+
+    void Keep(const NavBuildInput& input, const unsigned char* tile, int size) {
+        std::lock_guard lock(_mutex);
+        if (_entries.size() == kept)
+            _entries.pop_front();
+        _entries.push_back({input, std::vector<unsigned char>(tile, tile + size)});
+    }
+
+private:
+    static constexpr std::size_t kept = 8;
+    struct Entry {
+        NavBuildInput input;
+        std::vector<unsigned char> tile;
+    };
+    std::mutex _mutex;
+    std::deque<Entry> _entries;
+};
+
+TileCache& Tiles() {
+    static TileCache cache;
+    return cache;
+}
+
+// A navigation mesh holding the one tile, which it takes over; null (and the tile freed) if it cannot.
+dtNavMesh* MeshOf(unsigned char* tile, int size) {
+    dtNavMesh* mesh = dtAllocNavMesh();
+    if (!mesh || dtStatusFailed(mesh->init(tile, size, DT_TILE_FREE_DATA))) {
+        dtFree(tile);
+        dtFreeNavMesh(mesh);
+        return nullptr;
+    }
+    return mesh;
+}
+
 bool Rasterize(rcContext& ctx, const std::vector<glm::vec3>& vertices, const std::vector<int>& triangles,
                const std::vector<unsigned char>& areas, rcHeightfield& hf, int climb) {
     if (triangles.empty())
@@ -54,12 +118,9 @@ bool Rasterize(rcContext& ctx, const std::vector<glm::vec3>& vertices, const std
     return rcRasterizeTriangles(&ctx, &vertices[0].x, static_cast<int>(vertices.size()), triangles.data(),
                                 areas.data(), static_cast<int>(triangles.size() / 3), hf, climb);
 }
-}  // namespace
 
-dtNavMesh* NavMeshBuilder::Build(const NavBuildInput& in) {
-    if (in.groundTriangles.empty())
-        return nullptr;
-
+// The Recast and Detour build of one tile, allocated by Detour; null when the ground has no walkable area.
+unsigned char* BuildTile(const NavBuildInput& in, int& size) {
     // bounds: the ground, with room above it for agents and the obstacles that stand in their way
     glm::vec3 low = in.groundVertices.front();
     glm::vec3 high = low;
@@ -165,14 +226,21 @@ dtNavMesh* NavMeshBuilder::Build(const NavBuildInput& in) {
     params.ch = cfg.ch;
     params.buildBvTree = true;
     unsigned char* data = nullptr;
-    int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size))
         return nullptr;
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        dtFreeNavMesh(mesh);
+    return data;
+}
+}  // namespace
+
+dtNavMesh* NavMeshBuilder::Build(const NavBuildInput& in) {
+    if (in.groundTriangles.empty())
         return nullptr;
-    }
-    return mesh;
+    int size = 0;
+    if (unsigned char* kept = Tiles().Find(in, size))
+        return MeshOf(kept, size);
+    unsigned char* tile = BuildTile(in, size);
+    if (!tile)
+        return nullptr;
+    Tiles().Keep(in, tile, size);
+    return MeshOf(tile, size);
 }

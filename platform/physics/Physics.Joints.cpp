@@ -12,6 +12,9 @@
 namespace {
 // Enough rounds for a chain of light limbs to take up a hard blow to one of them within the step.
 constexpr int jointSolverIterations = 30;
+// A joint neither strained (see Strained) nor on a body that touches anything holds with half as many: a
+// thrown body spends most of its flight so, and the full rounds there would cost the most of every step.
+constexpr int calmJointSolverIterations = 15;
 // The share of a joint's drift put right in each step: turning bodies drift apart between steps, and the
 // stock fifth lets a swinging limb hang visibly loose.
 constexpr float holdingErp = 0.8f;
@@ -155,10 +158,8 @@ void Physics::Impl::SyncJoints() {
             TakeOut(*joint);
             continue;
         }
-        if (!joint->constraint) {
+        if (!joint->constraint)
             joint->constraint = MakeConstraint(*joint);
-            joint->constraint->setOverrideNumSolverIterations(jointSolverIterations);
-        }
         world.addConstraint(joint->constraint.get(), true);
         joint->inWorld = true;
     }
@@ -170,8 +171,31 @@ void Physics::Impl::TakeOut(JointRecord& record) {
     record.inWorld = false;
 }
 
-bool Physics::Impl::JointsInMotion() const {
-    return std::any_of(joints.begin(), joints.end(), [](const auto& joint) { return Strained(*joint); });
+bool Physics::Impl::PrepareJoints() {
+    // bodies that touched something in the last step
+    std::vector<const BodyRecord*> touching;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
+            if (static_cast<ProxyKind>(object->getUserIndex()) == ProxyKind::Body)
+                touching.push_back(static_cast<const BodyRecord*>(object->getUserPointer()));
+        }
+    }
+    auto touches = [&touching](const BodyRecord* body) {
+        return std::find(touching.begin(), touching.end(), body) != touching.end();
+    };
+    bool anyStrained = false;
+    for (auto& joint : joints) {
+        bool strained = Strained(*joint);
+        anyStrained = anyStrained || strained;
+        bool calm = !strained && !touches(joint->a) && !touches(joint->b);
+        if (joint->constraint)
+            joint->constraint->setOverrideNumSolverIterations(calm ? calmJointSolverIterations
+                                                                   : jointSolverIterations);
+    }
+    return anyStrained;
 }
 
 void Physics::Impl::StepWorld(float dt, int substeps) {

@@ -107,7 +107,7 @@ void Physics::Step(float dt) {
     RequireFinite(dt, "Physics::Step: the step");
     _impl->Sync();
     _impl->NoteVelocities();
-    _impl->StepWorld(dt, _impl->JointsInMotion() ? Impl::jointSubsteps : 1);
+    _impl->StepWorld(dt, _impl->PrepareJoints() ? Impl::jointSubsteps : 1);
     for (auto& body : _impl->bodies)
         body->joltedSteps = std::max(body->joltedSteps - 1, 0);
     _impl->WriteBack();

@@ -164,8 +164,10 @@ struct Physics::Impl {
     // Puts each joint in the world or takes it out, after the bodies are synced; see Physics.Joints.cpp.
     void SyncJoints();
     void TakeOut(JointRecord& record);
-    // Whether a joint was jolted lately or its bodies part fast enough to need the finer steps.
-    bool JointsInMotion() const;
+    // Gives each joint its solver rounds for the coming step, fewer while it is not strained (jolted lately,
+    // or its bodies parting fast) and its bodies touch nothing, and says whether any is strained: then the
+    // step needs the finer steps.
+    bool PrepareJoints();
     // Advances the world by `dt` in `substeps` equal steps, kinematic bodies moved along a share each.
     void StepWorld(float dt, int substeps);
     // Limbs flung about by their joints turn far in one step, and a turn taken in one straight stride

@@ -87,7 +87,8 @@ void Physics::Impl::NoteVelocities() {
 void Physics::Impl::WriteBack() {
     // Parents before children: writing a parent moves its children, and a child must end where its own body
     // put it, or the next step would take it for a move by hand.
-    std::vector<std::pair<int, BodyRecord*>> order;
+    std::vector<std::pair<int, BodyRecord*>>& order = writeOrder;
+    order.clear();
     for (auto& record : bodies) {
         if (!record->inWorld)
             continue;
@@ -105,12 +106,17 @@ void Physics::Impl::WriteBack() {
             btVector3 w = rigid.getAngularVelocity();
             if (w.length() > body.maxAngularVelocity)
                 rigid.setAngularVelocity(w.safeNormalize() * body.maxAngularVelocity);
-            const btTransform& pose = rigid.getWorldTransform();
+            // A sleeping body has not moved, and nothing moved its object since it was written: writing it
+            // again would put it where it is.
             Transform& t = body.transform();
-            t.SetPosition(FromBullet(pose.getOrigin()));
-            t.SetRotation(FromBullet(pose.getRotation()));
-            record->writtenPosition = t.position();
-            record->writtenRotation = t.rotation();
+            if (rigid.isActive() || t.moves() != record->writtenMoves) {
+                const btTransform& pose = rigid.getWorldTransform();
+                t.SetPosition(FromBullet(pose.getOrigin()));
+                t.SetRotation(FromBullet(pose.getRotation()));
+                record->writtenPosition = t.position();
+                record->writtenRotation = t.rotation();
+                record->writtenMoves = t.moves();
+            }
         }
         body._velocity = FromBullet(rigid.getLinearVelocity());
         body._angularVelocity = FromBullet(rigid.getAngularVelocity());

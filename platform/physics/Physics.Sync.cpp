@@ -93,15 +93,22 @@ bool SameMembers(const std::vector<BodyRecord::Member>& a, const std::vector<Bod
 }  // namespace
 
 void Physics::Impl::Sync() {
-    // live bodies by object, so colliders can find theirs
-    bodyByObject.clear();
+    // live bodies by object, so colliders can find theirs; indexed anew only when that set changed
     for (auto& body : bodies) {
         const RigidBody& b = *body->body;
         const SceneObject& object = b.object();
-        body->live = !b.destroyQueued() && !object.destroyQueued() && object.activeInHierarchy();
+        bool live = !b.destroyQueued() && !object.destroyQueued() && object.activeInHierarchy();
+        liveBodiesChanged = liveBodiesChanged || live != body->live;
+        body->live = live;
         body->pending.clear();
-        if (body->live)
-            bodyByObject.try_emplace(&object, body.get());
+    }
+    if (liveBodiesChanged) {
+        bodyByObject.clear();
+        for (auto& body : bodies) {
+            if (body->live)
+                bodyByObject.try_emplace(&body->body->object(), body.get());
+        }
+        liveBodiesChanged = false;
     }
 
     // colliders: own objects now, body children gathered for their bodies

@@ -75,6 +75,7 @@ void Physics::Add(RigidBody& body) {
     auto record = std::make_unique<BodyRecord>();
     record->body = &body;
     _impl->bodyIndex[&body] = record.get();
+    _impl->liveBodiesChanged = true;
     _impl->bodies.push_back(std::move(record));
 }
 
@@ -99,6 +100,7 @@ void Physics::Remove(RigidBody& body) {
         }
     }
     std::erase_if(_impl->bodyByObject, [record](const auto& entry) { return entry.second == record; });
+    _impl->liveBodiesChanged = true;
     _impl->bodyIndex.erase(found);
     std::erase_if(_impl->bodies, [record](const auto& r) { return r.get() == record; });
 }

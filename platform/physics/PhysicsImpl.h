@@ -85,6 +85,7 @@ struct BodyRecord {
     glm::vec3 velocityBeforeStep{0.0f};  // a dynamic body's velocity as it ran into its contacts
     glm::vec3 writtenPosition{0.0f};     // where the body last put its object
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::uint64_t writtenMoves = 0;  // its object's transform moves() right after the body last put it
 };
 
 // The world's copy of one joint. Its Bullet constraint is made at the first sync that finds both bodies
@@ -189,8 +190,10 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex;
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;  // live bodies, refreshed by Sync
+    bool liveBodiesChanged = true;  // a body came or went since bodyByObject was made
     std::unordered_set<PairKey, PairKeyHash> touching;                 // pairs touching after the last step
     std::vector<std::unique_ptr<JointRecord>> joints;                  // after the bodies: they go first
+    std::vector<std::pair<int, BodyRecord*>> writeOrder;               // WriteBack's, kept for its room
     JointId lastJoint = 0;
 };
 

@@ -23,8 +23,9 @@ void AnimationEventController::FeetTouch(int lOrR) {
     bool left = lOrR == 1;
     if (ownerOfThis && ownerOfThis->isPlayer)
         audioManager->PlaySfx(left ? "LeftF" : "RightF", 1.0f);
+    // A footprint is there only to be seen: a run that makes no picture leaves it out.
     const Ref<SceneObject>& foot = left ? leftF : rightF;
-    if (!foot)
+    if (!foot || !engine().pictures)
         return;
     SceneObject& print =
         scene().Spawn(gameplayManager->Prefab("fPrefab"), foot->transform.position(), glm::quat(1, 0, 0, 0));

@@ -31,9 +31,9 @@ public:
     // First-frame step: once, before the component's first per-frame step.
     virtual void OnFirstFrame() {}
     // Per-frame step.
-    virtual void OnFrame() {}
+    virtual void OnFrame() { _noFrameStep = true; }
     // Before each fixed physics step.
-    virtual void OnPhysicsStep() {}
+    virtual void OnPhysicsStep() { _noPhysicsStep = true; }
     virtual void OnCollisionBegin(const Collision&) {}
     virtual void OnTriggerBegin(Collider&) {}
     // Destruction step: at the end of the frame in which the component or its object was destroyed.
@@ -55,4 +55,8 @@ private:
     bool _firstFrameDone = false;
     bool _destroyQueued = false;
     bool _destructionRan = false;
+    // Set when the empty default step ran: a component whose type leaves that step alone is not visited
+    // for it again, so a scene of many such components costs nothing per frame.
+    bool _noFrameStep = false;
+    bool _noPhysicsStep = false;
 };

@@ -30,6 +30,8 @@ SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::Register(Component& component) {
     _components.push_back(&component);
+    _frameSteppers.push_back(&component);
+    _physicsSteppers.push_back(&component);
     _pendingFirstFrame.push_back(&component);
 }
 
@@ -179,20 +181,26 @@ void Scene::RunFirstFrames() {
     }
 }
 
-void Scene::RunPhysicsHooks() {
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* component = _components[i];
-        if (component && component->_firstFrameDone && Runs(*component))
-            component->OnPhysicsStep();
+void Scene::RunSteps(std::vector<Component*>& steppers, void (Component::*step)(), bool Component::*noStep) {
+    // by index: a step may add components, which wait for their first frame
+    bool anyEmpty = false;
+    for (std::size_t i = 0; i < steppers.size(); ++i) {
+        Component* component = steppers[i];
+        if (component && component->_firstFrameDone && Runs(*component)) {
+            (component->*step)();
+            anyEmpty = anyEmpty || component->*noStep;
+        }
     }
+    if (anyEmpty)
+        std::erase_if(steppers, [noStep](Component* c) { return c && c->*noStep; });
+}
+
+void Scene::RunPhysicsHooks() {
+    RunSteps(_physicsSteppers, &Component::OnPhysicsStep, &Component::_noPhysicsStep);
 }
 
 void Scene::RunFrameHooks() {
-    for (std::size_t i = 0; i < _components.size(); ++i) {
-        Component* component = _components[i];
-        if (component && component->_firstFrameDone && Runs(*component))
-            component->OnFrame();
-    }
+    RunSteps(_frameSteppers, &Component::OnFrame, &Component::_noFrameStep);
 }
 
 void Scene::RunEndOfFrame() {
@@ -233,7 +241,10 @@ void Scene::RemoveQueued() {
             _engine.routines.StopAllOf(*component);
         }
     }
-    std::erase_if(_components, [](Component* c) { return !c || c->_destroyQueued; });
+    auto gone = [](Component* c) { return !c || c->_destroyQueued; };
+    std::erase_if(_components, gone);
+    std::erase_if(_frameSteppers, gone);
+    std::erase_if(_physicsSteppers, gone);
     std::erase_if(_pendingFirstFrame, [](Component* c) { return c->_destroyQueued; });
     for (auto& object : _objects) {
         if (std::erase_if(object->_components, [](const auto& c) { return c->_destroyQueued; }) > 0)

@@ -66,12 +66,17 @@ private:
     void QueueSubtree(SceneObject& object);
     void RemoveQueued();
     bool Runs(const Component& component) const;
+    // Runs one step of every component of `steppers` that is due for it, then drops those whose step turned
+    // out to be the empty default (flagged by `noStep`).
+    void RunSteps(std::vector<Component*>& steppers, void (Component::*step)(), bool Component::*noStep);
     std::vector<SceneObject*> SpawnObjects(const Template& source, Transform* parent);
     void RunCreationSteps(const std::vector<SceneObject*>& objects);
 
     Engine& _engine;
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order
     std::vector<Component*> _components;                 // creation order; null where one was removed
+    std::vector<Component*> _frameSteppers;              // those that may have a per-frame step, in order
+    std::vector<Component*> _physicsSteppers;            // those that may have a physics step, in order
     std::vector<Component*> _pendingFirstFrame;
     std::vector<TimedDestroy> _timedDestroys;
     bool _anyQueued = false;

@@ -107,14 +107,14 @@ const AnimationController::Parameter& AnimationController::FindAny(std::string_v
     throw std::logic_error("AnimationController: no parameter \"" + std::string(name) + "\"");
 }
 
-AnimationController::Parameter& AnimationController::FindAny(std::string_view name) {
-    return const_cast<Parameter&>(static_cast<const AnimationController&>(*this).FindAny(name));
-}
-
-void AnimationController::CheckConditions(const std::vector<AnimationCondition>& conditions) const {
+std::vector<std::size_t> AnimationController::CheckConditions(
+    const std::vector<AnimationCondition>& conditions) const {
     using Test = AnimationCondition::Test;
+    std::vector<std::size_t> indices;
     for (const AnimationCondition& c : conditions) {
-        Kind kind = FindAny(c.parameter).kind;
+        const Parameter& parameter = FindAny(c.parameter);
+        indices.push_back(static_cast<std::size_t>(&parameter - _parameters.data()));
+        Kind kind = parameter.kind;
         bool fits = kind == Kind::Integer
                         ? c.test != Test::If && c.test != Test::IfNot
                         : c.test == Test::If || (kind == Kind::Bool && c.test == Test::IfNot);
@@ -122,21 +122,23 @@ void AnimationController::CheckConditions(const std::vector<AnimationCondition>&
             throw std::logic_error("AnimationController: the condition on \"" + c.parameter +
                                    "\" does not suit a " + KindName(static_cast<int>(kind)));
     }
+    return indices;
 }
 
 void AnimationController::AddTransition(std::string_view from, std::string_view to,
                                         std::vector<AnimationCondition> conditions, float blendSeconds,
                                         float exitTime) {
-    CheckConditions(conditions);
-    _transitions.push_back(
-        {StateIndex(from), StateIndex(to), std::move(conditions), blendSeconds, exitTime, true});
+    std::vector<std::size_t> parameters = CheckConditions(conditions);
+    _transitions.push_back({StateIndex(from), StateIndex(to), std::move(conditions), std::move(parameters),
+                            blendSeconds, exitTime, true});
 }
 
 void AnimationController::AddAnyStateTransition(std::string_view to,
                                                 std::vector<AnimationCondition> conditions,
                                                 float blendSeconds, bool toSelf) {
-    CheckConditions(conditions);
-    _transitions.push_back({-1, StateIndex(to), std::move(conditions), blendSeconds, -1.0f, toSelf});
+    std::vector<std::size_t> parameters = CheckConditions(conditions);
+    _transitions.push_back(
+        {-1, StateIndex(to), std::move(conditions), std::move(parameters), blendSeconds, -1.0f, toSelf});
 }
 
 void AnimationController::CheckLayer(int layer) {
@@ -181,8 +183,9 @@ bool AnimationController::Passes(const Transition& transition) const {
         if (_time / s.clip.length() < transition.exitTime)
             return false;
     }
-    for (const AnimationCondition& c : transition.conditions) {
-        int value = FindAny(c.parameter).value;
+    for (std::size_t i = 0; i < transition.conditions.size(); ++i) {
+        const AnimationCondition& c = transition.conditions[i];
+        int value = _parameters[transition.parameters[i]].value;
         bool passes = false;
         switch (c.test) {
             case Test::If:
@@ -224,8 +227,8 @@ void AnimationController::TakeTransitionIfAny() {
     }
     if (!taken)
         return;
-    for (const AnimationCondition& c : taken->conditions) {
-        Parameter& p = FindAny(c.parameter);
+    for (std::size_t index : taken->parameters) {
+        Parameter& p = _parameters[index];
         if (p.kind == Kind::Trigger)
             p.value = 0;
     }

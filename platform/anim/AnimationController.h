@@ -91,6 +91,7 @@ private:
         int from;  // -1: any state
         int to;
         std::vector<AnimationCondition> conditions;
+        std::vector<std::size_t> parameters;  // the parameter each condition tests, by index
         float blend;
         float exitTime;
         bool toSelf;
@@ -105,8 +106,8 @@ private:
     Parameter& Find(std::string_view name, Kind kind);
     const Parameter& Find(std::string_view name, Kind kind) const;
     const Parameter& FindAny(std::string_view name) const;
-    Parameter& FindAny(std::string_view name);
-    void CheckConditions(const std::vector<AnimationCondition>& conditions) const;
+    // Throws unless every condition names a parameter whose kind suits its test; gives their indices.
+    std::vector<std::size_t> CheckConditions(const std::vector<AnimationCondition>& conditions) const;
     int StateIndex(std::string_view name) const;
     static void CheckLayer(int layer);
     bool Passes(const Transition& transition) const;

@@ -80,6 +80,16 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s, std::unique_
     return nullptr;
 }
 
+BodySettings SettingsOf(const RigidBody& body, glm::vec3 gravity) {
+    return {body.mass,
+            body.isKinematic,
+            body.useGravity,
+            body.maxAngularVelocity,
+            glm::bvec3(body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ),
+            body.canSleep,
+            gravity};
+}
+
 bool SameMembers(const std::vector<BodyRecord::Member>& a, const std::vector<BodyRecord::Member>& b) {
     if (a.size() != b.size())
         return false;
@@ -259,11 +269,7 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
     }
 }
 
-void Physics::Impl::SyncBody(BodyRecord& record) {
-    if (!record.live) {
-        TakeOut(record);
-        return;
-    }
+void Physics::Impl::TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::quat rotation) {
     RigidBody& body = *record.body;
     const SceneObject& object = body.object();
     if (!body.isKinematic && (!IsFinite(body.mass) || body.mass <= 0.0f))
@@ -272,17 +278,14 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
     if (!IsFinite(body.maxAngularVelocity) || body.maxAngularVelocity < 0.0f)
         throw std::invalid_argument("Physics::Step: the maximum angular velocity of \"" + object.name +
                                     "\" must be a finite number of at least 0");
-    glm::vec3 position = object.transform.position();
-    glm::quat rotation = object.transform.rotation();
     if (!IsFinite(position))
         Refuse(object, "the position");
     if (!IsFinite(rotation))
         Refuse(object, "the rotation");
 
-    bool fresh = !record.rigid;
     bool kinematic = body.isKinematic;
     glm::bvec3 freeze(body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ);
-    if (fresh || !record.inWorld || kinematic != record.builtKinematic ||
+    if (!record.rigid || !record.inWorld || kinematic != record.builtKinematic ||
         body.canSleep != record.builtCanSleep || !SameMembers(record.built, record.pending))
         RebuildCompound(record);
     btRigidBody& rigid = *record.rigid;
@@ -307,6 +310,33 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
             rigid.setGravity(btVector3(0, 0, 0));
         }
     }
+}
+
+void Physics::Impl::SyncBody(BodyRecord& record) {
+    if (!record.live) {
+        TakeOut(record);
+        return;
+    }
+    RigidBody& body = *record.body;
+    const SceneObject& object = body.object();
+    BodySettings settings = SettingsOf(body, gravity);
+    // Nothing changed since the last sync (settings, members, the object's placement, motion set by code):
+    // then the checks and builds below have nothing to do.
+    bool unchanged = record.syncKept && record.inWorld && !body._motionChanged && !body._sleepAsked &&
+                     object.transform.moves() == record.syncedMoves && settings == record.syncedSettings &&
+                     SameMembers(record.built, record.pending);
+    if (unchanged && record.builtKinematic) {
+        // back where that sync put it: a path stepped through in shares may have left it a hair off
+        record.rigid->setWorldTransform(record.syncedPose);
+        return;
+    }
+    glm::vec3 position = object.transform.position();
+    glm::quat rotation = object.transform.rotation();
+    bool fresh = !record.rigid;
+    if (!unchanged)
+        TakeUpSettings(record, position, rotation);
+    btRigidBody& rigid = *record.rigid;
+    bool kinematic = body.isKinematic;
 
     // placement: a kinematic body follows its object; a dynamic one only when code moved the object
     btTransform pose = Pose(position, rotation);
@@ -347,6 +377,10 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
         if (w.length() > body.maxAngularVelocity)
             rigid.setAngularVelocity(w.safeNormalize() * body.maxAngularVelocity);
     }
+    record.syncKept = true;
+    record.syncedMoves = object.transform.moves();
+    record.syncedSettings = settings;
+    record.syncedPose = pose;
 }
 
 void Physics::Impl::RebuildCompound(BodyRecord& record) {

@@ -59,6 +59,18 @@ struct ColliderRecord {
     glm::quat relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// Everything of a body's component and of the world that a sync takes up, but its motion and members.
+struct BodySettings {
+    float mass = 0.0f;
+    bool isKinematic = false;
+    bool useGravity = false;
+    float maxAngularVelocity = 0.0f;
+    glm::bvec3 freeze{false};
+    bool canSleep = false;
+    glm::vec3 gravity{0.0f};
+    bool operator==(const BodySettings&) const = default;
+};
+
 // The world's copy of one rigid body: a Bullet body whose compound shape holds its solid colliders.
 struct BodyRecord {
     struct Member {
@@ -86,6 +98,12 @@ struct BodyRecord {
     glm::vec3 writtenPosition{0.0f};     // where the body last put its object
     glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
     std::uint64_t writtenMoves = 0;  // its object's transform moves() right after the body last put it
+    // What the last sync of the body took up: while none of it has changed, a sync skips the settings, and
+    // for a kinematic body does no more than put it back where it put it then.
+    bool syncKept = false;
+    std::uint64_t syncedMoves = 0;
+    BodySettings syncedSettings;
+    btTransform syncedPose = btTransform::getIdentity();
 };
 
 // The world's copy of one joint. Its Bullet constraint is made at the first sync that finds both bodies
@@ -158,6 +176,8 @@ struct Physics::Impl {
     void ReadPlacement(ColliderRecord& record);
     void SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position, glm::quat rotation);
     void SyncBody(BodyRecord& record);
+    // Checks a body's settings and builds what they ask for: its Bullet body, shape, mass and gravity.
+    void TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::quat rotation);
     void RebuildCompound(BodyRecord& record);
     void TakeOut(ColliderRecord& record);
     void TakeOut(BodyRecord& record);
@@ -190,10 +210,10 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex;
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;  // live bodies, refreshed by Sync
-    bool liveBodiesChanged = true;  // a body came or went since bodyByObject was made
-    std::unordered_set<PairKey, PairKeyHash> touching;                 // pairs touching after the last step
-    std::vector<std::unique_ptr<JointRecord>> joints;                  // after the bodies: they go first
-    std::vector<std::pair<int, BodyRecord*>> writeOrder;               // WriteBack's, kept for its room
+    bool liveBodiesChanged = true;                        // a body came or went since bodyByObject was made
+    std::unordered_set<PairKey, PairKeyHash> touching;    // pairs touching after the last step
+    std::vector<std::unique_ptr<JointRecord>> joints;     // after the bodies: they go first
+    std::vector<std::pair<int, BodyRecord*>> writeOrder;  // WriteBack's, kept for its room
     JointId lastJoint = 0;
 };
 

@@ -106,9 +106,10 @@ void ForEachInSubtree(SceneObject& root, F&& visit) {
 const int ragdollLayer = Layers::Index("Ragdoll");
 // How far below where it died a body may fall before it is put away: off the arena, out of play.
 constexpr float fallenDepth = 12.0f;
-// A body dead this long (seconds) whose root part has slowed below this (units per second) has landed; it
-// is put to sleep, so a heap of limbs that jitters on the ground costs nothing until something hits it.
-constexpr float settleTime = 3.0f;
+// A body dead this long (seconds) whose parts have all slowed below this (units per second) has landed (a
+// thrown body is still in the air before it); it is put to sleep, so a heap of limbs that jitters on the
+// ground costs nothing until something hits it.
+constexpr float settleTime = 2.0f;
 constexpr float settledSpeed = 1.0f;
 }  // namespace
 
@@ -144,8 +145,17 @@ void RagdollController::OnFrame() {
         _putAway = true;
         return;
     }
-    if (engine().clock.time - _diedAt >= settleTime && glm::length(root->velocity()) < settledSpeed) {
-        for (RigidBody* body : bodies())
+    if (engine().clock.time - _diedAt < settleTime)
+        return;
+    bool settled = std::all_of(_parts.begin(), _parts.end(), [](const HandedPart& handed) {
+        const RigidBody* body = handed.body.get();
+        return !body || glm::length(body->velocity()) < settledSpeed;
+    });
+    if (!settled)
+        return;
+    for (auto& handed : _parts) {
+        RigidBody* body = handed.body.get();
+        if (body && !body->isAsleep())
             body->Sleep();
     }
 }

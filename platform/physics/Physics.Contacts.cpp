@@ -120,6 +120,7 @@ void Physics::Impl::WriteBack() {
         }
         body._velocity = FromBullet(rigid.getLinearVelocity());
         body._angularVelocity = FromBullet(rigid.getAngularVelocity());
+        body._asleep = !record->builtKinematic && !rigid.isActive();
     }
 }
 

@@ -43,6 +43,8 @@ public:
     // Puts a dynamic body that canSleep to sleep at the next step, its motion stopped; it wakes as any
     // sleeping body does, and motion set by code after the call wins over it. Other bodies ignore it.
     void Sleep();
+    // Whether a dynamic body slept through the last step.
+    bool isAsleep() const { return _asleep; }
 
     void OnCreate() override;
     void OnDestroyed() override;
@@ -57,4 +59,5 @@ private:
     glm::vec3 _angularVelocity{0.0f};
     bool _motionChanged = false;  // set by code since the last step, so the world takes it up
     bool _sleepAsked = false;
+    bool _asleep = false;
 };

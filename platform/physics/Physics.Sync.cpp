@@ -119,6 +119,7 @@ void Physics::Impl::Sync() {
                 bodyByObject.try_emplace(&body->body->object(), body.get());
         }
         liveBodiesChanged = false;
+        ++liveBodiesVersion;
     }
 
     // colliders: own objects now, body children gathered for their bodies
@@ -146,13 +147,41 @@ void Physics::Impl::SyncCollider(ColliderRecord& record) {
         TakeOut(record);
         record.mode = ColliderRecord::Mode::Off;
         record.owner = nullptr;
+        record.syncKept = false;
         return;
     }
-    const SceneObject& object = collider.object();
     ReadPlacement(record);
+    ColliderShape shape = collider.Shape(record.readScale);
+    bool unchanged = record.syncKept && record.syncedMoves == record.readMoves &&
+                     record.syncedBodies == liveBodiesVersion && collider.isTrigger == record.syncedTrigger &&
+                     shape == record.syncedShape;
+    if (unchanged && record.mode == ColliderRecord::Mode::Member) {
+        record.owner->pending.push_back(
+            {&record, std::move(shape), record.syncedMemberPosition, record.syncedMemberRotation});
+        return;
+    }
+    if (unchanged && record.mode == ColliderRecord::Mode::Own && record.inWorld)
+        return;
+    SyncChanged(record, std::move(shape));
+    record.syncKept = record.mode != ColliderRecord::Mode::Off;
+    record.syncedMoves = record.readMoves;
+    record.syncedBodies = liveBodiesVersion;
+    record.syncedTrigger = collider.isTrigger;
+    if (record.mode == ColliderRecord::Mode::Member) {
+        const BodyRecord::Member& member = record.owner->pending.back();
+        record.syncedShape = member.shape;
+        record.syncedMemberPosition = member.position;
+        record.syncedMemberRotation = member.rotation;
+    } else {
+        record.syncedShape = record.builtShape;
+    }
+}
+
+void Physics::Impl::SyncChanged(ColliderRecord& record, ColliderShape shape) {
+    Collider& collider = *record.collider;
+    const SceneObject& object = collider.object();
     glm::vec3 position = record.readPosition;
     glm::quat rotation = record.readRotation;
-    ColliderShape shape = collider.Shape(record.readScale);
     CheckShape(shape, object);
 
     BodyRecord* owner = OwnerOf(object);

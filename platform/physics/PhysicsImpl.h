@@ -57,6 +57,16 @@ struct ColliderRecord {
     glm::vec3 relativeCenter{0.0f};
     glm::vec3 relativePosition{0.0f};
     glm::quat relativeRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // What the last sync made of the collider: while its placement, shape, trigger flag and the live bodies
+    // are as they were then, a sync has nothing to do but to hand a member to its body again.
+    bool syncKept = false;
+    std::uint64_t syncedMoves = 0;
+    std::uint64_t syncedBodies = 0;  // Impl::liveBodiesVersion then
+    bool syncedTrigger = false;
+    ColliderShape syncedShape;
+    glm::vec3 syncedMemberPosition{0.0f};
+    glm::quat syncedMemberRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Everything of a body's component and of the world that a sync takes up, but its motion and members.
@@ -172,6 +182,8 @@ struct Physics::Impl {
     ColliderRecord* RecordAt(const btCollisionObject* object, int childIndex) const;
 
     void SyncCollider(ColliderRecord& record);
+    // The part of SyncCollider for a collider that changed since the last sync: its owner, mode and copy.
+    void SyncChanged(ColliderRecord& record, ColliderShape shape);
     // Brings the record's reading of its object's world placement up to date; throws when it is not finite.
     void ReadPlacement(ColliderRecord& record);
     void SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position, glm::quat rotation);
@@ -211,6 +223,7 @@ struct Physics::Impl {
     std::unordered_map<const RigidBody*, BodyRecord*> bodyIndex;
     std::unordered_map<const SceneObject*, BodyRecord*> bodyByObject;  // live bodies, refreshed by Sync
     bool liveBodiesChanged = true;                        // a body came or went since bodyByObject was made
+    std::uint64_t liveBodiesVersion = 0;                  // counts the times bodyByObject was made
     std::unordered_set<PairKey, PairKeyHash> touching;    // pairs touching after the last step
     std::vector<std::unique_ptr<JointRecord>> joints;     // after the bodies: they go first
     std::vector<std::pair<int, BodyRecord*>> writeOrder;  // WriteBack's, kept for its room

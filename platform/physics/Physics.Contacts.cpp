@@ -58,6 +58,10 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
     const void* ownerB = OwnerKey(static_cast<btCollisionObject*>(b->m_clientObject), bMeetsNothing);
     if (aMeetsNothing || bMeetsNothing)
         return false;
+    if (ownerA && ownerB &&
+        static_cast<const BodyRecord*>(ownerA)->jointGroup ==
+            static_cast<const BodyRecord*>(ownerB)->jointGroup)
+        return false;
     return ownerA != ownerB;
 }
 

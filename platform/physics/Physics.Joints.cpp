@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <glm/gtx/quaternion.hpp>
+#include <unordered_map>
 
 #include "platform/physics/Finite.h"
 #include "platform/physics/PhysicsImpl.h"
@@ -118,6 +119,7 @@ JointId Physics::Impl::Join(JointRecord::Kind kind, RigidBody& a, RigidBody& b, 
     joint->limit1 = limit1;
     joint->limit2 = limit2;
     joints.push_back(std::move(joint));
+    jointsChanged = true;
     return lastJoint;
 }
 
@@ -128,6 +130,7 @@ void Physics::RemoveJoint(JointId id) {
         return;
     _impl->TakeOut(**found);
     joints.erase(found);
+    _impl->jointsChanged = true;
 }
 
 float Physics::JointGap(JointId id) const {
@@ -145,6 +148,37 @@ float Physics::JointGap(JointId id) const {
 
 std::size_t Physics::jointCount() const {
     return _impl->joints.size();
+}
+
+void Physics::Impl::GroupJoined() {
+    if (!jointsChanged)
+        return;
+    jointsChanged = false;
+    // each group as a tree of bodies towards the one that stands for it
+    std::unordered_map<const BodyRecord*, const BodyRecord*> towards;
+    auto groupOf = [&towards](const BodyRecord* body) {
+        for (auto next = towards.find(body); next != towards.end(); next = towards.find(body))
+            body = next->second;
+        return body;
+    };
+    for (const auto& joint : joints) {
+        const BodyRecord* a = groupOf(joint->a);
+        const BodyRecord* b = groupOf(joint->b);
+        if (a != b)
+            towards[b] = a;
+    }
+    for (auto& body : bodies) {
+        const BodyRecord* group = groupOf(body.get());
+        if (group == body->jointGroup)
+            continue;
+        body->jointGroup = group;
+        if (body->inWorld)
+            world.refreshBroadphaseProxy(body->rigid.get());
+        for (auto& collider : colliders) {
+            if (collider->builtOwner == body.get() && collider->inWorld)
+                world.refreshBroadphaseProxy(collider->object.get());
+        }
+    }
 }
 
 void Physics::Impl::SyncJoints() {

@@ -122,6 +122,7 @@ void Physics::Impl::Sync() {
         ++liveBodiesVersion;
     }
 
+    GroupJoined();
     // colliders: own objects now, body children gathered for their bodies
     for (auto& record : colliders)
         SyncCollider(*record);

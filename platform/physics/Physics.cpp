@@ -89,6 +89,7 @@ void Physics::Remove(RigidBody& body) {
         if (joint->a != record && joint->b != record)
             return false;
         _impl->TakeOut(*joint);
+        _impl->jointsChanged = true;
         return true;
     });
     _impl->TakeOut(*record);

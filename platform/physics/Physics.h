@@ -51,10 +51,10 @@ public:
 
     // Joins `a` and `b` at the world point `anchor` as they stand now with a ball joint: `b` may swing up
     // to `swing` radians away from the world direction `axis` and twist up to `twist` radians about it.
-    // Two joined bodies never meet each other. The joint lasts until RemoveJoint or until either body
-    // goes, and holds only while one of them is dynamic. Throws std::invalid_argument for a body joined to
-    // itself or not in this world, a non-finite anchor, a zero or non-finite axis, or limits that are not
-    // finite numbers of at least 0.
+    // Bodies joined to each other, directly or through others, never meet each other. The joint lasts until
+    // RemoveJoint or until either body goes, and holds only while one of them is dynamic. Throws
+    // std::invalid_argument for a body joined to itself or not in this world, a non-finite anchor, a zero or
+    // non-finite axis, or limits that are not finite numbers of at least 0.
     JointId JoinConeTwist(RigidBody& a, RigidBody& b, glm::vec3 anchor, glm::vec3 axis, float swing,
                           float twist);
     // Joins `a` and `b` at `anchor` with a hinge about the world direction `axis`: from how they stand

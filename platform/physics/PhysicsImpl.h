@@ -100,6 +100,7 @@ struct BodyRecord {
     std::vector<Member> pending;                 // gathered by the current sync
     bool builtKinematic = false;
     bool builtCanSleep = false;
+    const BodyRecord* jointGroup = this;  // one body of those joined to it, directly or not: the same for all
     int joltedSteps = 0;  // steps left since code set the body moving, which its joints take up finely
     float builtMass = 0.0f;
     glm::bvec3 builtFreeze{false};
@@ -148,7 +149,8 @@ struct PairKeyHash {
     }
 };
 
-// Static scenery never meets static scenery, and the parts of one body never meet each other.
+// Static scenery never meets static scenery, the parts of one body never meet each other, and neither do
+// bodies joined together.
 class PairFilter : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -196,6 +198,9 @@ struct Physics::Impl {
     BodyRecord* OwnerOf(const SceneObject& object) const;
     // Puts each joint in the world or takes it out, after the bodies are synced; see Physics.Joints.cpp.
     void SyncJoints();
+    // Gives each body its joint group anew after joints came or went; the pairs of a body whose group changed
+    // are found again, so that the filter takes the new groups into account.
+    void GroupJoined();
     void TakeOut(JointRecord& record);
     // Gives each joint its solver rounds for the coming step, fewer while it is not strained (jolted lately,
     // or its bodies parting fast) and its bodies touch nothing, and says whether any is strained: then the
@@ -228,6 +233,7 @@ struct Physics::Impl {
     std::vector<std::unique_ptr<JointRecord>> joints;     // after the bodies: they go first
     std::vector<std::pair<int, BodyRecord*>> writeOrder;  // WriteBack's, kept for its room
     JointId lastJoint = 0;
+    bool jointsChanged = false;  // since the joint groups were made
 };
 
 inline btVector3 ToBullet(glm::vec3 v) {

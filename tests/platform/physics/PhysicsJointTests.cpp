@@ -129,6 +129,25 @@ TEST_F(Joints, JoinedBodiesDoNotMeetButOthersStill) {
     EXPECT_EQ(&log.collisions[0].collider->object(), &c);
 }
 
+TEST_F(Joints, BodiesJoinedThroughAnotherDoNotMeetEither) {
+    engine.physics.SetGravity(glm::vec3(0.0f));
+    SceneObject& a = Block("A", {5.0f, 1.0f, 0.0f}, glm::vec3(0.5f));
+    SceneObject& b = Block("B", {5.0f, 2.0f, 0.0f}, glm::vec3(0.5f));
+    SceneObject& c = Block("C", {5.0f, 3.0f, 0.0f}, glm::vec3(0.5f));  // joined to A only through B
+    SceneObject& d = Block("D", {8.0f, 1.0f, 0.0f}, glm::vec3(0.5f));  // joined to nothing
+    auto& log = a.Add<ContactLog>();
+    engine.physics.JoinConeTwist(*a.Get<RigidBody>(), *b.Get<RigidBody>(), {5.0f, 1.5f, 0.0f}, {0, 1, 0},
+                                 0.5f, 0.5f);
+    engine.physics.JoinConeTwist(*b.Get<RigidBody>(), *c.Get<RigidBody>(), {5.0f, 2.5f, 0.0f}, {0, 1, 0},
+                                 0.5f, 0.5f);
+    Frames(2);
+    c.transform.SetPosition({5.2f, 1.2f, 0.0f});
+    d.transform.SetPosition({4.8f, 0.8f, 0.0f});
+    Frames(3);
+    ASSERT_EQ(log.collisions.size(), 1u);
+    EXPECT_EQ(&log.collisions[0].collider->object(), &d);
+}
+
 TEST_F(Joints, AJointGoesWithEitherBodyOrWhenRemoved) {
     for (int way = 0; way < 3; ++way) {
         SCOPED_TRACE(way);

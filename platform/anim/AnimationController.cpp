@@ -257,9 +257,15 @@ void AnimationController::Bind() {
     }
 }
 
-void AnimationController::Pose(const RigPose& pose) {
-    // a part the last pose moved and this one does not goes back to rest once, then is left alone
-    std::uint32_t touched = pose.moved | _shown.moved;
+void AnimationController::ShowPose() {
+    if (_bound)
+        Pose(_shown, ~0u);
+}
+
+void AnimationController::Pose(const RigPose& pose, std::uint32_t parts) {
+    // a part the last pose set moved and this one does not goes back to rest once, then is left alone
+    std::uint32_t touched = (pose.moved | _setMoved) & parts;
+    _setMoved = (_setMoved & ~parts) | (pose.moved & parts);
     for (int i = 0; i < rigPartCount; ++i) {
         if (!((touched >> i) & 1u))
             continue;
@@ -302,7 +308,8 @@ void AnimationController::Step(float seconds) {
             pose = RigPose::Blend(_blendFrom, pose, _blendTime / _blendDuration);
         }
     }
-    Pose(pose);
+    std::uint32_t rootOnly = 1u << static_cast<int>(RigPart::Root);
+    Pose(pose, engine().pictures ? ~0u : rootOnly);
     _shown = pose;
 
     // handlers may set parameters or play states: they see a finished step

@@ -70,6 +70,11 @@ public:
     // A cross-fade into the current state is still running.
     bool IsInTransition(int layer = 0) const;
 
+    // Sets the rig's parts to the pose of the last step. A run that makes no picture moves only the rig root
+    // at each step and leaves the parts below it be, since nothing but the picture sees them; code that
+    // reads them (the ragdoll taking the body over) calls this first.
+    void ShowPose();
+
     // Adds the state of `defaultClip` when one is named and the code has added none.
     void OnCreate() override;
     // One step of the frame's scaled time: a transition if one is due, the clip's time and events, the pose.
@@ -114,15 +119,17 @@ private:
     void TakeTransitionIfAny();
     void Enter(int state, float time, float blend);
     void Bind();
-    void Pose(const RigPose& pose);
+    // Sets the parts of `parts` (a bit per RigPart) to the pose.
+    void Pose(const RigPose& pose, std::uint32_t parts);
     void Step(float seconds);
 
     std::vector<Parameter> _parameters;
     std::vector<State> _states;
     std::vector<Transition> _transitions;
     int _current = -1;
-    float _time = 0.0f;  // seconds into the current state, at its own speed
-    RigPose _shown;      // the pose of the last step, where a cross-fade starts from
+    float _time = 0.0f;           // seconds into the current state, at its own speed
+    RigPose _shown;               // the pose of the last step, where a cross-fade starts from
+    std::uint32_t _setMoved = 0;  // the parts the poses last set on the rig move, a bit per RigPart
     RigPose _blendFrom;
     float _blendTime = 0.0f;
     float _blendDuration = 0.0f;

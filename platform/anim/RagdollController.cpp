@@ -186,8 +186,12 @@ void RagdollController::SetState(RagdollState next) {
 }
 
 void RagdollController::SetAnimationEnabled(bool enabled) {
-    ForEachInSubtree<AnimationController>(object(),
-                                          [enabled](AnimationController& c) { c.enabled = enabled; });
+    // the body is taken over, or held, in the pose it stands in
+    ForEachInSubtree<AnimationController>(object(), [enabled](AnimationController& c) {
+        if (!enabled)
+            c.ShowPose();
+        c.enabled = enabled;
+    });
 }
 
 void RagdollController::Die() {

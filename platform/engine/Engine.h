@@ -56,8 +56,8 @@ public:
     std::unique_ptr<GameContext> game;  // made by the game on first use; outlives the scene
     Scene scene{*this};                 // last: its objects reach everything above while they are destroyed
     // False when no picture is ever made of the run (a headless game): work whose only purpose is the
-    // picture (canvas layout between clicks, particles, footprints) is then skipped. Nothing the game decides
-    // depends on it, so a run plays the same either way.
+    // picture (canvas layout between clicks, particles, footprints, the poses of the limbs of a living
+    // character) is then skipped. Nothing the game decides depends on it, so a run plays the same either way.
     bool pictures = true;
 
     // Runs one frame of `dt` seconds.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/anim/CharacterClips.h"
 #include "platform/assets/AssetError.h"
@@ -190,5 +192,51 @@ TEST(AnimationControllerTemplate, ACoinTemplateSpinsItsDefaultClipAndAMisspeltCl
     } catch (const AssetError& e) {
         EXPECT_EQ(std::string(e.what()),
                   "Prefabs/Coin.json: /objects/0/components/0/defaultClip: unknown clip \"CoinSpn\"");
+    }
+}
+
+namespace {
+// The same rig in a run of its own, for a test to play alongside its fixture.
+struct OtherRig : RigFixture {
+    void TestBody() override {}
+    using RigFixture::controller;
+    using RigFixture::engine;
+    using RigFixture::Frames;
+    using RigFixture::SetUpCharacterMachine;
+};
+
+std::vector<glm::vec3> PartPlaces(const std::vector<SceneObject*>& parts) {
+    std::vector<glm::vec3> places;
+    for (SceneObject* part : parts) {
+        places.push_back(part->transform.localPosition());
+        places.push_back(glm::eulerAngles(part->transform.localRotation()));
+    }
+    return places;
+}
+}  // namespace
+
+// A run that makes no picture leaves the parts below the rig root be until they are asked for; then they
+// stand exactly as in a run that draws, cross-fades and parts left by a clip included.
+TEST_F(AnimationControllerTest, WithoutPicturesThePartsTakeTheDrawnPoseWhenAskedFor) {
+    OtherRig drawn;
+    engine.pictures = false;
+    SetUpCharacterMachine();
+    drawn.SetUpCharacterMachine();
+    std::vector<SceneObject*> parts = {&hips, &body, &head, &armL, &armR, &legL, &legR};
+    std::vector<glm::vec3> rest = PartPlaces(parts);
+    for (const char* trigger : {"RunningWOBomb", "Dance2", "Hit"}) {
+        controller.SetTrigger(trigger);
+        drawn.controller.SetTrigger(trigger);
+        Frames(7);
+        drawn.Frames(7);
+        EXPECT_EQ(PartPlaces(parts), rest) << "left be while " << trigger << " plays";
+        controller.ShowPose();
+        std::vector<SceneObject*> drawnRig;
+        for (RigPart part : {RigPart::Hips, RigPart::Body, RigPart::Head, RigPart::ArmL, RigPart::ArmR,
+                             RigPart::LegL, RigPart::LegR})
+            drawnRig.push_back(FindRigPart(drawn.controller.object(), part));
+        EXPECT_EQ(PartPlaces(parts), PartPlaces(drawnRig)) << "as drawn after " << trigger;
+        // shown once, the parts are left be again
+        rest = PartPlaces(parts);
     }
 }

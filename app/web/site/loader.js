@@ -16,6 +16,7 @@
     trace: [], state: null, notices: [], report: [], summary: null, frameTimes: [], ready: false, error: null,
     startedAt: null, settledAt: null,
   });
+  const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
   const fill = document.getElementById("fill");
   const status = document.getElementById("status");
@@ -27,23 +28,102 @@
     box.style.display = "flex";
   }
 
-  const lacking = [];
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
-    lacking.push("WebAssembly");
-  let gl = null;
-  try {
-    gl = document.createElement("canvas").getContext("webgl2");
-  } catch (e) {
-    gl = null;
-  }
-  if (!gl)
-    lacking.push("WebGL 2");
-  if (lacking.length) {
+  function cannotPlay(lacking) {
     bombtag.error = "missing " + lacking.join(" and ");
     say("Sorry, this browser cannot play bombtag: it does not offer " + lacking.join(" or ") +
         ". A recent Chrome, Firefox, Safari or Edge can, with hardware acceleration switched on.");
-    return;
   }
+
+  function showProgress(fraction) {
+    fill.style.width = (100 * fraction).toFixed(1) + "%";
+  }
+
+  // Makes the canvas's WebGL 2 context, with the attributes the game asks for (WebWindow.cpp), so the game
+  // finds it made; false when the browser refuses one, as a browser offering WebGL 2 still may. It is
+  // sized as the game sizes it, in the screen's own pixels, so its drawing buffer is made once.
+  function makeContext() {
+    const box = canvas.getBoundingClientRect();
+    canvas.width = Math.round(box.width * devicePixelRatio);
+    canvas.height = Math.round(box.height * devicePixelRatio);
+    try {
+      return !!canvas.getContext("webgl2", { alpha: false, depth: false, stencil: false, antialias: false });
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // The compiled game code; compiled from the whole file where the server does not send it as wasm.
+  function compileCode() {
+    const whole = () => fetch("bombtag.wasm")
+      .then((response) => {
+        if (!response.ok)
+          throw new Error("HTTP " + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly.compileStreaming !== "function")
+      return whole();
+    return WebAssembly.compileStreaming(fetch("bombtag.wasm")).catch(whole);
+  }
+
+  // The game's data package, its progress told as it arrives; null when it cannot be fetched, and the
+  // game's own loader tries again.
+  function fetchData(progress) {
+    return fetch("bombtag.data")
+      .then((response) => {
+        if (!response.ok)
+          return null;
+        const total = Number(response.headers.get("Content-Length")) || 0;
+        if (!response.body || !total)
+          return response.arrayBuffer();
+        const parts = [];
+        let received = 0;
+        const reader = response.body.getReader();
+        const next = () => reader.read().then((chunk) => {
+          if (chunk.done)
+            return new Blob(parts).arrayBuffer();
+          parts.push(chunk.value);
+          received += chunk.value.length;
+          progress(Math.min(received / total, 1));
+          return next();
+        });
+        return next();
+      })
+      .catch(() => null);
+  }
+
+  // The cheap checks first, so a browser that cannot play downloads nothing.
+  const lacking = [];
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
+    lacking.push("WebAssembly");
+  if (typeof WebGL2RenderingContext !== "function")
+    lacking.push("WebGL 2");
+  if (lacking.length)
+    return cannotPlay(lacking);
+
+  // The game's code is compiled while its data arrives, and both while the browser brings up its GPU
+  // side for the canvas's context: half a second on a software renderer, and the sooner it starts the
+  // less it has to wait for (the loading screen's first paint needs the GPU side too).
+  const code = compileCode();
+  const data = fetchData(showProgress);
+  const preload = document.createElement("link");
+  preload.rel = "preload";
+  preload.as = "script";
+  preload.href = "bombtag.js";
+  document.head.appendChild(preload);
+
+  // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
+  // out and named, and the game starts without it.
+  const query = location.search;
+  const inputAddress = new URLSearchParams(query).get("input");
+  const inputScript = !inputAddress ? Promise.resolve({ text: null, problem: "" }) :
+    fetch(inputAddress)
+      .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :
+        { text: null, problem: "it cannot be fetched (HTTP " + response.status + ")" })
+      .catch(() => ({ text: null, problem: "it cannot be fetched" }));
+
+  if (!makeContext())
+    return cannotPlay(["WebGL 2"]);
 
   bombtag.traceLine = function (line, keep) {
     if (keep)
@@ -90,27 +170,29 @@
     bombtag.startedAt = performance.now();
   };
 
-  // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
-  // out and named, and the game starts without it.
-  const query = location.search;
-  const inputAddress = new URLSearchParams(query).get("input");
-  const inputScript = !inputAddress ? Promise.resolve({ text: null, problem: "" }) :
-    fetch(inputAddress)
-      .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :
-        { text: null, problem: "it cannot be fetched (HTTP " + response.status + ")" })
-      .catch(() => ({ text: null, problem: "it cannot be fetched" }));
-
+  let dataPackage = null;
   window.Module = {
-    canvas: document.getElementById("canvas"),
+    canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: function (text) {
       const progress = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (progress)
-        fill.style.width = (100 * Number(progress[1]) / Number(progress[2])).toFixed(1) + "%";
+        showProgress(Number(progress[1]) / Number(progress[2]));
       else if (!text)
-        fill.style.width = "100%";
+        showProgress(1);
       status.textContent = progress ? "Loading…" : (text ? "Starting…" : "");
+    },
+    getPreloadedPackage: function (name, size) {
+      const bytes = dataPackage && dataPackage.byteLength === size ? dataPackage : null;
+      dataPackage = null;
+      return bytes;
+    },
+    instantiateWasm: function (imports, receive) {
+      code
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(() => bombtag.failed("its files could not be loaded"));
+      return {};
     },
     onRuntimeInitialized: function () {
       inputScript.then((script) => {
@@ -122,10 +204,15 @@
     onAbort: (what) => bombtag.failed(String(what)),
   };
 
-  const game = document.createElement("script");
-  game.src = "bombtag.js";
-  game.onerror = () => bombtag.failed("its files could not be loaded");
-  document.body.appendChild(game);
+  // The game's script unpacks the data package as it starts, so it comes in once the package is here.
+  data.then((bytes) => {
+    dataPackage = bytes;
+    status.textContent = "Starting…";
+    const game = document.createElement("script");
+    game.src = "bombtag.js";
+    game.onerror = () => bombtag.failed("its files could not be loaded");
+    document.body.appendChild(game);
+  });
 
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(() => {});

@@ -169,6 +169,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bombtag_screenshot() {
     }
 }
 
+// The game's clock: scaled game time in seconds since the game started.
+extern "C" EMSCRIPTEN_KEEPALIVE double bombtag_game_time() {
+    return pageGame ? pageGame->engine.clock.time : 0.0;
+}
+
 // argv[1] is the address's query; argv[2], when there, says why the input script could not be fetched.
 int main(int argc, char** argv) {
     auto* game = new WebGame();  // lives as long as the page

@@ -8,6 +8,7 @@
 //   frameTimes milliseconds per frame (with ?frametimes=1)
 //   ready      true once the main menu is up; error: why the game could not start
 //   screenshot() the last frame drawn, at the game's screen size, as base64 PNG
+//   gameTime()   the game's clock, scaled game time in seconds; 0 until the main menu is up
 //   startedAt, settledAt  milliseconds from navigation to the main menu's first frame, and to its
 //              settling (its ui_state event)
 (function () {
@@ -163,6 +164,9 @@
     for (let i = 0; i < bytes.length; i += 0x8000)
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
+  };
+  bombtag.gameTime = function () {
+    return bombtag.ready ? Module._bombtag_game_time() : 0;
   };
   bombtag.started = function () {
     loading.style.display = "none";

@@ -90,7 +90,11 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
 }  // namespace
 
 WebWindow::WebWindow(Engine& engine) : _engine(engine) {
-    // The page's loader has made the canvas's context already, with these same attributes (site/loader.js).
+    SyncDisplay();
+    RegisterEvents();
+}
+
+void WebWindow::MakeContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -105,8 +109,6 @@ WebWindow::WebWindow(Engine& engine) : _engine(engine) {
     if (_context <= 0)
         throw WindowError("this browser offers no WebGL 2");
     emscripten_webgl_make_context_current(_context);
-    // Sized before the renderer hands its shaders over: resizing waits for the GPU to finish what it has.
-    SyncDisplay();
     auto renderer = std::make_unique<GlRenderer>(
         [] {
             int w = 0, h = 0;
@@ -116,11 +118,12 @@ WebWindow::WebWindow(Engine& engine) : _engine(engine) {
         [] {});
     _renderer = renderer.get();
     _engine.renderer = std::move(renderer);
-    RegisterEvents();
 }
 
 WebWindow::~WebWindow() {
     emscripten_cancel_main_loop();
+    if (!_renderer)
+        return;
     _engine.renderer = std::make_unique<NullRenderer>();
     emscripten_webgl_destroy_context(_context);
 }

@@ -16,22 +16,27 @@ class GlRenderer;
 // back.
 class WebWindow {
 public:
-    // Makes the WebGL 2 context on the canvas and installs the renderer in `engine`; throws WindowError
-    // when the browser offers no WebGL 2.
+    // Sizes `engine`'s screen to the canvas and listens to the page's events.
     explicit WebWindow(Engine& engine);
     ~WebWindow();
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
 
-    // Hands the frames over to the browser's loop and returns at once. Each frame steps the engine by
-    // the real time passed, or, when `fixedDelta` is above 0, by as many whole steps of `fixedDelta`
-    // seconds as real time has covered; after every step `frameDone` says whether the run is over;
-    // `firstTouch` runs once, inside the player's first touch, click or key (browsers start sound only
+    // Makes the WebGL 2 context on the canvas and installs the renderer in the engine; throws WindowError
+    // when the browser offers no WebGL 2. The page's first context waits for the browser to bring up its
+    // GPU side, which it starts doing as the page loads (half a second on a software renderer), so the
+    // game loads its scene first.
+    void MakeContext();
+
+    // Hands the frames over to the browser's loop, once the context is made, and returns at once. Each frame
+    // steps the engine by the real time passed, or, when `fixedDelta` is above 0, by as many whole steps of
+    // `fixedDelta` seconds as real time has covered; after every step `frameDone` says whether the run is
+    // over; `firstTouch` runs once, inside the player's first touch, click or key (browsers start sound only
     // there). Throws std::runtime_error when the renderer's shaders do not build.
     void Run(std::function<bool()> frameDone, float fixedDelta, std::function<void()> firstTouch);
 
     bool paused() const { return _hidden; }
-    // The renderer this window installed.
+    // The renderer this window installed, once it has made its context.
     GlRenderer& renderer() const { return *_renderer; }
     // Milliseconds the last engine step took, drawing included.
     double lastFrameMilliseconds() const { return _lastFrameMilliseconds; }

@@ -39,20 +39,6 @@
     fill.style.width = (100 * fraction).toFixed(1) + "%";
   }
 
-  // Makes the canvas's WebGL 2 context, with the attributes the game asks for (WebWindow.cpp), so the game
-  // finds it made; false when the browser refuses one, as a browser offering WebGL 2 still may. It is
-  // sized as the game sizes it, in the screen's own pixels, so its drawing buffer is made once.
-  function makeContext() {
-    const box = canvas.getBoundingClientRect();
-    canvas.width = Math.round(box.width * devicePixelRatio);
-    canvas.height = Math.round(box.height * devicePixelRatio);
-    try {
-      return !!canvas.getContext("webgl2", { alpha: false, depth: false, stencil: false, antialias: false });
-    } catch (e) {
-      return false;
-    }
-  }
-
   // The compiled game code; compiled from the whole file where the server does not send it as wasm.
   function compileCode() {
     const whole = () => fetch("bombtag.wasm")
@@ -93,7 +79,8 @@
       .catch(() => null);
   }
 
-  // The cheap checks first, so a browser that cannot play downloads nothing.
+  // A browser that cannot play downloads nothing; one that offers WebGL 2 may still refuse the game a
+  // context, which the game says when it asks for one.
   const lacking = [];
   if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
     lacking.push("WebAssembly");
@@ -102,9 +89,8 @@
   if (lacking.length)
     return cannotPlay(lacking);
 
-  // The game's code is compiled while its data arrives, and both while the browser brings up its GPU
-  // side for the canvas's context: half a second on a software renderer, and the sooner it starts the
-  // less it has to wait for (the loading screen's first paint needs the GPU side too).
+  // The game's code is compiled while its data arrives. Meanwhile the browser brings up its GPU side,
+  // which the game asks for only once it has loaded its scene (WebWindow.h).
   const code = compileCode();
   const data = fetchData(showProgress);
   const preload = document.createElement("link");
@@ -122,9 +108,6 @@
       .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :
         { text: null, problem: "it cannot be fetched (HTTP " + response.status + ")" })
       .catch(() => ({ text: null, problem: "it cannot be fetched" }));
-
-  if (!makeContext())
-    return cannotPlay(["WebGL 2"]);
 
   bombtag.traceLine = function (line, keep) {
     if (keep)
@@ -151,6 +134,7 @@
     document.getElementById("notices").appendChild(note);
     setTimeout(() => note.remove(), 8000);
   };
+  bombtag.lacks = (feature) => cannotPlay([feature]);
   bombtag.failed = function (text) {
     bombtag.error = text;
     say("bombtag could not start: " + text);

@@ -190,6 +190,42 @@ class StorageRefused(BrowserTest):
         self.assertEqual(events(b.trace(), "level_built")[0]["level"], 2)
 
 
+class KeysAndGamepad(BrowserTest):
+    """The page's keys and the browser's gamepads reach the game: each starts the match from the menu."""
+
+    # One pad in the standard layout whose A button the test presses; the browser has no real one.
+    before_page = """
+        window.testPadA = false;
+        navigator.getGamepads = () => [{
+            id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+            axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, (_, i) => {
+                const down = i === 0 && window.testPadA;
+                return {pressed: down, touched: down, value: down ? 1 : 0};
+            }),
+        }];"""
+
+    def started_by(self, press):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.js(press)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        # the first key or button is the gesture that starts the sound, which must not stop the game
+        b.wait_for("window.bombtag.trace.filter(l => l.includes('\"sfx\"')).length > 3", 30)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+    def test_an_arrow_key_starts_the_match(self):
+        self.started_by("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'})), "
+                        "window.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowUp'}))")
+
+    def test_a_letter_key_in_either_case_starts_the_match(self):
+        self.started_by("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'W'}))")
+
+    def test_the_gamepads_a_button_starts_the_match(self):
+        self.started_by("window.testPadA = true")
+
+
 def main():
     global SITE
     if len(sys.argv) < 2:

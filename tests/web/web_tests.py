@@ -206,25 +206,31 @@ class KeysAndGamepad(BrowserTest):
         }];"""
 
     def started_by(self, press):
+        """Loads the page, waits for the menu, calls `press` with the browser, and checks the match began."""
         b = self.browser
         b.load(self.server.url + "?seed=5&trace=1")
         b.wait_for("window.bombtag.state === 'MainMenu'", 30)
-        b.js(press)
+        press(b)
         b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
-        # the first key or button is the gesture that starts the sound, which must not stop the game
+        # the first key, button or touch is the gesture that starts the sound, which must not stop the game
         b.wait_for("window.bombtag.trace.filter(l => l.includes('\"sfx\"')).length > 3", 30)
         self.assertIsNone(b.js("window.bombtag.error"))
 
     def test_an_arrow_key_starts_the_match(self):
-        self.started_by("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'})), "
-                        "window.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowUp'}))")
+        self.started_by(lambda b: b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'})), "
+                                       "window.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowUp'}))"))
 
     def test_a_letter_key_in_either_case_starts_the_match(self):
-        self.started_by("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'W'}))")
+        self.started_by(lambda b: b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'W'}))"))
 
     def test_the_gamepads_a_button_starts_the_match(self):
-        self.started_by("window.testPadA = true")
+        self.started_by(lambda b: b.js("window.testPadA = true"))
 
+    def test_a_finger_on_the_screen_starts_the_match(self):
+        def tap(b):
+            for kind, points in (("touchStart", [{"x": 270, "y": 600}]), ("touchEnd", [])):
+                b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        self.started_by(tap)
 
 def main():
     global SITE

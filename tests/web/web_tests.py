@@ -4,6 +4,7 @@
 
 Exits with 77 (skipped) when the browser tools or the built site are missing."""
 
+import json
 import os
 import sys
 import unittest
@@ -231,6 +232,37 @@ class KeysAndGamepad(BrowserTest):
             for kind, points in (("touchStart", [{"x": 270, "y": 600}]), ("touchEnd", [])):
                 b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
         self.started_by(tap)
+
+class Installable(BrowserTest):
+    """What "add to home screen" needs: the manifest's icons, and a start without a network once loaded."""
+
+    def test_icons_and_a_start_with_the_server_gone(self):
+        with open(os.path.join(SITE, "manifest.webmanifest")) as f:
+            manifest = json.load(f)
+        self.assertEqual((manifest["display"], manifest["orientation"]), ("fullscreen", "portrait"))
+        sizes = set()
+        for icon in manifest["icons"]:
+            with open(os.path.join(SITE, icon["src"]), "rb") as f:
+                data = f.read()
+            if icon["type"] == "image/png":
+                width, height, _, _ = png.read(data)
+                self.assertEqual("%dx%d" % (width, height), icon["sizes"], icon["src"])
+                sizes.add(width)
+        self.assertTrue({192, 512} <= sizes, "a phone wants icons of 192 and 512 pixels")
+
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        # the offline cache holds every file the page starts from once its worker has run
+        b.js("navigator.serviceWorker.ready.then(() => caches.open('bombtag')).then(c => c.keys())"
+             ".then(keys => { window.testCached = keys.length; })")
+        b.wait_for("window.testCached >= 11", 60)
+        self.server.close()
+        b.driver.get(self.server.url)
+        b.wait_for("window.bombtag && window.bombtag.state === 'MainMenu'", 60)
+        self.assertIsNone(b.js("window.bombtag.error"))
+        self.server = browser.Server(SITE)  # for tearDown to close
+
 
 def main():
     global SITE

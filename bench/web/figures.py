@@ -29,7 +29,7 @@ import browser  # noqa: E402
 def download(site):
     raw = packed = 0
     for name in ("index.html", "loader.js", "bombtag.js", "bombtag.wasm", "bombtag.data", "manifest.webmanifest",
-                 "icon.svg", "sw.js"):
+                 "icon.svg", "icon-180.png", "icon-192.png", "icon-512.png", "sw.js"):
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         raw += len(data)

@@ -50,9 +50,9 @@ struct WebWindowEvents {
         w._input.Touch(type, e, w._engine.input, w._engine.display, w._cssSize);
         return EM_TRUE;  // no emulated mouse events after a touch
     }
-    static EM_BOOL Key(WebWindow& w, const EmscriptenKeyboardEvent& e) {
+    static EM_BOOL Key(WebWindow& w, int type, const EmscriptenKeyboardEvent& e) {
         w.Touched();
-        return w._input.Key(e, w._engine.input) ? EM_TRUE : EM_FALSE;
+        return w._input.Key(type, e, w._engine.input) ? EM_TRUE : EM_FALSE;
     }
     static void Visibility(WebWindow& w, bool hidden) {
         if (hidden && !w._hidden) {
@@ -76,8 +76,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user) {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     return WebWindowEvents::Touch(Of(user), type, *event);
 }
-EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void* user) {
-    return WebWindowEvents::Key(Of(user), *event);
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user) {
+    return WebWindowEvents::Key(Of(user), type, *event);
 }
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* user) {
     WebWindowEvents::Visibility(Of(user), event->hidden != 0);
@@ -137,6 +137,7 @@ void WebWindow::RegisterEvents() {
     emscripten_set_touchend_callback(canvas, this, EM_TRUE, OnTouch);
     emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
     EmscriptenVisibilityChangeEvent visibility;
@@ -194,6 +195,7 @@ void WebWindow::Tick(void* self) {
 void WebWindow::Frame() {
     if (_hidden)
         return;
+    _input.PollGamepads(_engine.input);
     double now = emscripten_get_now();
     if (!FrameDue(now))
         return;

@@ -4,6 +4,7 @@
 
 Exits with 77 (skipped) when the browser tools or the built site are missing."""
 
+import json
 import os
 import sys
 import time
@@ -224,6 +225,79 @@ class StorageRefused(BrowserTest):
         self.assertIn("will not be kept", notices[0])
         # the level asked for still holds for this visit
         self.assertEqual(events(b.trace(), "level_built")[0]["level"], 2)
+
+
+class KeysAndGamepad(BrowserTest):
+    """The page's keys and the browser's gamepads reach the game: each starts the match from the menu."""
+
+    # One pad in the standard layout whose A button the test presses; the browser has no real one.
+    before_page = """
+        window.testPadA = false;
+        navigator.getGamepads = () => [{
+            id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+            axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, (_, i) => {
+                const down = i === 0 && window.testPadA;
+                return {pressed: down, touched: down, value: down ? 1 : 0};
+            }),
+        }];"""
+
+    def started_by(self, press):
+        """Loads the page, waits for the menu, calls `press` with the browser, and checks the match began."""
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        press(b)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        # the first key, button or touch is the gesture that starts the sound, which must not stop the game
+        b.wait_for("window.bombtag.trace.filter(l => l.includes('\"sfx\"')).length > 3", 30)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+    def test_an_arrow_key_starts_the_match(self):
+        self.started_by(lambda b: b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'})), "
+                                       "window.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowUp'}))"))
+
+    def test_a_letter_key_in_either_case_starts_the_match(self):
+        self.started_by(lambda b: b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'W'}))"))
+
+    def test_the_gamepads_a_button_starts_the_match(self):
+        self.started_by(lambda b: b.js("window.testPadA = true"))
+
+    def test_a_finger_on_the_screen_starts_the_match(self):
+        def tap(b):
+            for kind, points in (("touchStart", [{"x": 270, "y": 600}]), ("touchEnd", [])):
+                b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        self.started_by(tap)
+
+class Installable(BrowserTest):
+    """What "add to home screen" needs: the manifest's icons, and a start without a network once loaded."""
+
+    def test_icons_and_a_start_with_the_server_gone(self):
+        with open(os.path.join(SITE, "manifest.webmanifest")) as f:
+            manifest = json.load(f)
+        self.assertEqual((manifest["display"], manifest["orientation"]), ("fullscreen", "portrait"))
+        sizes = set()
+        for icon in manifest["icons"]:
+            with open(os.path.join(SITE, icon["src"]), "rb") as f:
+                data = f.read()
+            if icon["type"] == "image/png":
+                width, height, _, _ = png.read(data)
+                self.assertEqual("%dx%d" % (width, height), icon["sizes"], icon["src"])
+                sizes.add(width)
+        self.assertTrue({192, 512} <= sizes, "a phone wants icons of 192 and 512 pixels")
+
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        # the offline cache holds every file the page starts from once its worker has run
+        b.js("navigator.serviceWorker.ready.then(() => caches.open('bombtag')).then(c => c.keys())"
+             ".then(keys => { window.testCached = keys.length; })")
+        b.wait_for("window.testCached >= 11", 60)
+        self.server.close()
+        b.driver.get(self.server.url)
+        b.wait_for("window.bombtag && window.bombtag.state === 'MainMenu'", 60)
+        self.assertIsNone(b.js("window.bombtag.error"))
+        self.server = browser.Server(SITE)  # for tearDown to close
 
 
 def main():

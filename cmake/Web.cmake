@@ -3,10 +3,11 @@
 # tools generated, Bullet built for the browser from Debian's source package, and a folder holding only
 # Debian's header-only libraries. Recast/Detour is compiled from third_party/.
 set(BOMBTAG_WEB_ASSETS "" CACHE PATH "The laid-out assets root, generated sounds and sprites included")
+set(BOMBTAG_WEB_ICONS "" CACHE PATH "The page's app icons, drawn by the build machine's sprite generator")
 set(BOMBTAG_WEB_BULLET "" CACHE PATH "Bullet built for the browser: include/ and lib/")
 set(BOMBTAG_WEB_INCLUDE "" CACHE PATH "A folder holding only GLM, nlohmann-json, stb and CLI11")
 set(BOMBTAG_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page and its files are written")
-foreach(setting BOMBTAG_WEB_ASSETS BOMBTAG_WEB_BULLET BOMBTAG_WEB_INCLUDE)
+foreach(setting BOMBTAG_WEB_ASSETS BOMBTAG_WEB_ICONS BOMBTAG_WEB_BULLET BOMBTAG_WEB_INCLUDE)
   if(NOT IS_DIRECTORY "${${setting}}")
     message(FATAL_ERROR "${setting} must name a folder (scripts/web sets it)")
   endif()
@@ -71,6 +72,8 @@ target_link_options(bombtag PRIVATE
 
 # The page, its loader, manifest, icon and offline cache beside the game.
 file(GLOB site_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/site/*)
+list(APPEND site_files ${BOMBTAG_WEB_ICONS}/icon-180.png ${BOMBTAG_WEB_ICONS}/icon-192.png
+                       ${BOMBTAG_WEB_ICONS}/icon-512.png)
 set(site_copies)
 foreach(file ${site_files})
   get_filename_component(name ${file} NAME)

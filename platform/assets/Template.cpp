@@ -5,9 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unordered_set>
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/AssetJson.h"
 #include "platform/assets/AssetStore.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Transform.h"
@@ -15,128 +15,9 @@
 namespace {
 using Json = nlohmann::ordered_json;
 
-// Template files are outside input. These bounds (and the file size cap) sit far above any real level (the
-// largest is a few hundred objects in well under a megabyte) and keep a hostile file from costing more than a
-// moment and a few tens of megabytes, or from exhausting the stack of a recursive walk.
-constexpr int maxNesting = 256;
-constexpr std::size_t maxJsonValues = 500000;
+// Template files are outside input. This bound sits far above any real level (the largest holds a few
+// hundred objects).
 constexpr int maxTemplateObjects = 10000;
-
-// "line L, column C" of a byte offset, for parse errors.
-std::string LineAndColumn(const std::string& text, std::size_t offset) {
-    int line = 1;
-    int column = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-// Builds the document as nlohmann's own reader does, refusing nesting and sizes beyond the bounds above,
-// and names the place of any problem: the line and column, and the JSON pointer of the node being read.
-class BoundedReader {
-public:
-    BoundedReader(Json& root, const std::string& text, const std::string& name)
-        : _dom(root), _text(text), _name(name) {}
-
-    bool null() { return Value() && _dom.null(); }
-    bool boolean(bool v) { return Value() && _dom.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return Value() && _dom.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value() && _dom.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) {
-        return Value() && _dom.number_float(v, s);
-    }
-    bool string(Json::string_t& v) { return Value() && _dom.string(v); }
-    bool binary(Json::binary_t& v) { return Value() && _dom.binary(v); }
-    bool start_object(std::size_t n) { return Open(false) && _dom.start_object(n); }
-    bool key(Json::string_t& k) {
-        _path.back().token = k;
-        // Of two equal keys the reader would keep the last without a word; a hand-edited file that
-        // names a field twice means one of the two, and which is not for the reader to guess.
-        if (!_path.back().keys.insert(k).second)
-            Refuse("the key \"" + k + "\" appears twice in this object");
-        return _dom.key(k);
-    }
-    bool end_object() { return Close() && _dom.end_object(); }
-    bool start_array(std::size_t n) { return Open(true) && _dom.start_array(n); }
-    bool end_array() { return Close() && _dom.end_array(); }
-
-    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
-        std::string what = e.what();
-        auto detail = what.find("] ");
-        if (detail != std::string::npos)
-            what = what.substr(detail + 2);
-        if (e.id == 406) {  // a number beyond the range of a double
-            Advance();
-            Refuse("number " + token + " is too large", position);
-        }
-        auto colon = what.find(": ");
-        Refuse("not valid JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) + ")",
-               position, false);
-    }
-
-private:
-    struct Level {
-        bool array;
-        std::size_t index = 0;
-        std::string token;                     // the current member's key in an object
-        std::unordered_set<std::string> keys;  // of an object, so far
-    };
-
-    // Names the element an enclosing array is reading.
-    void Advance() {
-        if (!_path.empty() && _path.back().array)
-            _path.back().token = std::to_string(_path.back().index);
-    }
-    // Counts one value and moves an enclosing array on to its next element.
-    bool Value() {
-        Advance();
-        if (++_values > maxJsonValues)
-            Refuse("more than " + std::to_string(maxJsonValues) + " values");
-        if (!_path.empty() && _path.back().array)
-            ++_path.back().index;
-        return true;
-    }
-    bool Open(bool array) {
-        Value();
-        if (_path.size() >= static_cast<std::size_t>(maxNesting))
-            Refuse("nested deeper than " + std::to_string(maxNesting) + " levels");
-        _path.push_back(Level{array, 0, {}, {}});
-        return true;
-    }
-    bool Close() {
-        _path.pop_back();
-        return true;
-    }
-    std::string Pointer() const {
-        std::string pointer;
-        for (const Level& level : _path) {
-            if (level.token.empty())
-                break;
-            pointer += "/" + level.token;
-        }
-        return pointer;
-    }
-    [[noreturn]] void Refuse(const std::string& what, std::size_t position = 0, bool withPointer = true) {
-        std::string at = position > 0 ? LineAndColumn(_text, position - 1) + ": " : "";
-        std::string pointer = withPointer ? Pointer() : "";
-        // A pointer hundreds of levels deep says no more than its start.
-        if (pointer.size() > 120)
-            pointer = pointer.substr(0, 120) + "...";
-        throw AssetError(_name + ": " + at + (pointer.empty() ? "" : pointer + ": ") + what);
-    }
-
-    nlohmann::detail::json_sax_dom_parser<Json> _dom;
-    const std::string& _text;
-    const std::string& _name;
-    std::vector<Level> _path;
-    std::size_t _values = 0;
-};
 
 void CollectIds(const TemplateValue& node, TemplateSource& source, int& index) {
     if (!node.IsObject())
@@ -297,9 +178,7 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
     if (text.size() > Template::maxFileBytes)
         throw AssetError(name + ": larger than " + std::to_string(Template::maxFileBytes >> 20) +
                          " MB, more than any template needs");
-    Json json;
-    BoundedReader reader(json, text, name);
-    Json::sax_parse(text, &reader);
+    Json json = ParseAssetJson(text, name);
     TemplateSource source{name, &assets, {}};
     TemplateValue root(&json, source);
     auto result = std::make_shared<Template>();

@@ -95,12 +95,15 @@ struct OpenAlAudioDevice::Impl {
 };
 
 namespace {
+#ifndef __EMSCRIPTEN__
 void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
 // Without a sound card, OpenAL Soft and the ALSA library it loads each print their own complaints, a
 // dozen lines before the game has started. Both are quietened before the first device is opened (OpenAL
 // Soft reads its log level then; a level the user set is kept), and the game says it once instead.
 void QuietenSoundLibraries() {
+#ifndef __EMSCRIPTEN__  // the browser's OpenAL prints nothing and has no libraries to load
     setenv("ALSOFT_LOGLEVEL", "0", 0);
     // The ALSA library is loaded by OpenAL Soft at run time, when at all; loading it here first gives
     // both the same copy, whose error handler is then a silent one. It stays loaded for the process.
@@ -110,6 +113,7 @@ void QuietenSoundLibraries() {
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     if (auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
         setHandler(IgnoreAlsaError);
+#endif
 }
 
 std::unique_ptr<AudioDevice> Silent(const char* why) {

@@ -2,24 +2,42 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/input/Input.h"
 #include "platform/ui/Display.h"
 
 namespace {
+// The game's keys by the browser's key names; letters come in either case, as Shift or Caps Lock leave them.
 std::optional<::Key> KeyOf(std::string_view name) {
-    if (name == "h" || name == "H")
-        return ::Key::H;
-    if (name == "g" || name == "G")
-        return ::Key::G;
-    if (name == "Escape")
-        return ::Key::Escape;
-    if (name == "F11")
-        return ::Key::F11;
+    struct Named {
+        std::string_view name;
+        ::Key key;
+    };
+    static constexpr Named keys[] = {
+        {"h", ::Key::H},         {"g", ::Key::G},          {"Escape", ::Key::Escape},  {"F11", ::Key::F11},
+        {"ArrowUp", ::Key::Up},  {"ArrowDown", ::Key::Down}, {"ArrowLeft", ::Key::Left}, {"ArrowRight", ::Key::Right},
+        {"w", ::Key::W},         {"a", ::Key::A},          {"s", ::Key::S},            {"d", ::Key::D},
+        {"Enter", ::Key::Enter}, {" ", ::Key::Space},
+    };
+    std::string lower(name);
+    if (lower.size() == 1)
+        lower[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[0])));
+    for (const Named& k : keys)
+        if (k.name == lower)
+            return k.key;
     return std::nullopt;
 }
+
+// The standard gamepad layout's d-pad and A button, in the order of WebInput's Pad::buttons.
+constexpr int padButtonIndex[] = {12, 13, 14, 15, 0};
+constexpr ::Key padButtons[] = {::Key::PadUp, ::Key::PadDown, ::Key::PadLeft, ::Key::PadRight, ::Key::PadA};
+// Sticks never rest perfectly still; smaller changes than this are not news.
+constexpr float stickStep = 0.01f;
 }  // namespace
 
 glm::vec2 WebInput::CanvasToScreen(glm::vec2 point, glm::vec2 canvasSize, const Display& display) {
@@ -69,11 +87,49 @@ void WebInput::Touch(int eventType, const EmscriptenTouchEvent& event, Input& in
     }
 }
 
-bool WebInput::Key(const EmscriptenKeyboardEvent& event, Input& input) {
+bool WebInput::Key(int eventType, const EmscriptenKeyboardEvent& event, Input& input) {
     auto key = KeyOf(event.key);
     if (!key)
         return false;
-    if (!event.repeat)
+    if (eventType == EMSCRIPTEN_EVENT_KEYUP)
+        input.Push(InputEvent::KeyUp(*key));
+    else if (!event.repeat)
         input.Push(InputEvent::KeyDown(*key));
     return true;
+}
+
+void WebInput::PollGamepads(Input& input) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS)
+        return;
+    std::map<long, Pad> now;
+    for (int i = 0, count = emscripten_get_num_gamepads(); i < count; ++i) {
+        EmscriptenGamepadEvent state;
+        if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected)
+            continue;
+        Pad& pad = now[state.index];
+        if (state.numAxes >= 2)
+            pad.stick = {static_cast<float>(state.axis[0]), -static_cast<float>(state.axis[1])};  // down is +
+        if (std::string_view(state.mapping) == "standard")
+            for (std::size_t b = 0; b < pad.buttons.size(); ++b)
+                pad.buttons[b] = padButtonIndex[b] < state.numButtons && state.digitalButton[padButtonIndex[b]];
+    }
+    // A pad that went away lets go of what it held, as one whose stick and buttons came back to rest.
+    for (const auto& [index, before] : _pads)
+        now.try_emplace(index);
+    for (auto& [index, pad] : now) {
+        const Pad before = _pads.count(index) ? _pads[index] : Pad{};
+        if (glm::any(glm::greaterThan(glm::abs(pad.stick - before.stick), glm::vec2(stickStep))) ||
+            (pad.stick == glm::vec2(0.0f) && before.stick != glm::vec2(0.0f)))
+            input.Push(InputEvent::Stick(pad.stick));
+        else
+            pad.stick = before.stick;  // keep the value last pushed, so slow drifts still add up to a push
+        for (std::size_t b = 0; b < pad.buttons.size(); ++b)
+            if (pad.buttons[b] != before.buttons[b])
+                input.Push(pad.buttons[b] ? InputEvent::KeyDown(padButtons[b]) : InputEvent::KeyUp(padButtons[b]));
+    }
+    std::erase_if(now, [](const auto& entry) {
+        return entry.second.stick == glm::vec2(0.0f) &&
+               std::none_of(entry.second.buttons.begin(), entry.second.buttons.end(), [](bool b) { return b; });
+    });
+    _pads = std::move(now);
 }

@@ -1,19 +1,15 @@
 #include "platform/render/Material.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <vector>
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/AssetJson.h"
 
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, const std::string& path,
                                              AssetStore&) {
     std::string name = path + extension;
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        throw AssetError(name + ": not a JSON object");
+    AssetJson json = ReadAssetJsonObject(file, name);
     auto material = std::make_shared<Material>();
     material->name = path;
     if (json.contains("shader")) {

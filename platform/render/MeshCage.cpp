@@ -1,19 +1,18 @@
 #include "platform/render/MeshCage.h"
 
 #include <cmath>
-#include <fstream>
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/AssetJson.h"
 
 namespace {
 // More than enough for a control shape; a bigger file is not one.
 constexpr std::size_t maxPositions = 4096;
 constexpr std::size_t maxFaces = 4096;
 
-glm::vec3 ReadPosition(const nlohmann::json& node, const std::string& where) {
+glm::vec3 ReadPosition(const AssetJson& node, const std::string& where) {
     if (!node.is_array() || node.size() != 3)
         throw AssetError(where + ": expected an array of 3 numbers");
     glm::vec3 p;
@@ -27,7 +26,7 @@ glm::vec3 ReadPosition(const nlohmann::json& node, const std::string& where) {
     return p;
 }
 
-std::vector<int32_t> ReadFace(const nlohmann::json& node, std::size_t positionCount,
+std::vector<int32_t> ReadFace(const AssetJson& node, std::size_t positionCount,
                               const std::string& where) {
     if (!node.is_array() || node.size() < 3 || node.size() > 4)
         throw AssetError(where + ": expected a triangle or a quad (3 or 4 position indices)");
@@ -59,10 +58,7 @@ glm::vec3 FaceNormal(const std::vector<glm::vec3>& positions, const std::vector<
 std::shared_ptr<MeshCage> MeshCage::LoadFile(const std::filesystem::path& file, const std::string& path,
                                              AssetStore&) {
     std::string name = path + extension;
-    std::ifstream in(file, std::ios::binary);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        throw AssetError(name + ": not a JSON object");
+    AssetJson json = ReadAssetJsonObject(file, name);
     if (!json.contains("positions") || !json["positions"].is_array() || json["positions"].empty())
         throw AssetError(name + ": /positions: expected a list of positions");
     if (!json.contains("faces") || !json["faces"].is_array() || json["faces"].empty())

@@ -247,6 +247,8 @@ TEST(BombtagRun, MalformedCommandLinesAreRefusedWithTheUsage) {
         {"--at", "-1"},
         {"--frames", "-5"},
         {"--matches", "0"},
+        {"--safe-area", "0,500,0,500"},
+        {"--safe-area", "300,0,240,0"},
     };
     for (const auto& line : lines) {
         std::vector<std::string> arguments{"--headless"};

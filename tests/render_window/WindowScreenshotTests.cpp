@@ -133,23 +133,29 @@ Color PixelAt(const FrameImage& image, int x, int yFromTop) {
 class WindowScreenshot : public ::testing::Test {
 protected:
     void SetUp() override { RegisterPlatformComponents(engine.registry); }
+
+    // Opens a window and plays ten frames of the test scene in it, at the game's render size.
+    void OpenAndPlay(const WindowOptions& options) {
+        try {
+            window = std::make_unique<Window>(engine, options);
+        } catch (const WindowError& e) {
+            FAIL() << e.what();
+        }
+        engine.display.SetResolution(480, 853, false, 60);
+        BuildScene(engine);
+        for (int i = 0; i < 10; ++i) {
+            window->PumpEvents();
+            engine.Step(1.0f / 60.0f);
+        }
+    }
+
     Engine engine{BOMBTAG_TEST_ASSETS};
+    std::unique_ptr<Window> window;
 };
 
 TEST_F(WindowScreenshot, RenderedTestSceneIsNotBlankAndKeepsItsLayers) {
     WindowOptions options;
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(engine, options);
-    } catch (const WindowError& e) {
-        FAIL() << e.what();
-    }
-    engine.display.SetResolution(480, 853, false, 60);
-    BuildScene(engine);
-    for (int i = 0; i < 10; ++i) {
-        window->PumpEvents();
-        engine.Step(1.0f / 60.0f);
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay(options));
     std::filesystem::path file = std::filesystem::path(BOMBTAG_TEST_OUTPUT) / "render_window_scene.png";
     window->SaveScreenshot(file);
     FrameImage shot = FrameImage::LoadPng(file);
@@ -201,18 +207,7 @@ TEST_F(WindowScreenshot, ALandscapeWindowDrawsThePortraitGameInACentredColumn) {
     options.width = 1280;
     options.height = 720;
     options.keepWindowPicture = true;
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(engine, options);
-    } catch (const WindowError& e) {
-        FAIL() << e.what();
-    }
-    engine.display.SetResolution(480, 853, false, 60);
-    BuildScene(engine);
-    for (int i = 0; i < 10; ++i) {
-        window->PumpEvents();
-        engine.Step(1.0f / 60.0f);
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenAndPlay(options));
     ASSERT_EQ(window->size(), glm::ivec2(1280, 720)) << "the window manager changed the size";
     EXPECT_EQ(engine.display.width(), 480);
     EXPECT_EQ(engine.display.height(), 853) << "a portrait screen, not one 270 tall";

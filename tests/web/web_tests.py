@@ -4,8 +4,10 @@
 
 Exits with 77 (skipped) when the browser tools or the built site are missing."""
 
+import json
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -120,6 +122,41 @@ class Autopilot(BrowserTest):
                          sum(line.get("name") == "level_started" for line in events(trace, "analytics")))
 
 
+class HiddenTab(BrowserTest):
+    """A match stands still while its tab is hidden behind another and carries on when it comes back,
+    the time away not counted."""
+
+    # the game's clock and the page's, in seconds, as each visibility change came in
+    before_page = """
+        window.clocks = () => [window.bombtag.gameTime(), performance.now() / 1000];
+        window.visibilityChanges = [];
+        document.addEventListener('visibilitychange', () =>
+            window.visibilityChanges.push([document.visibilityState].concat(window.clocks())));"""
+
+    def test_game_time_stands_still_while_hidden(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=11&autoplay=1&matches=100&trace=1")
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"carrier\"'))", 180)
+        before = b.js("window.bombtag.gameTime()")
+        game_tab = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        time.sleep(2.0)
+        b.driver.switch_to.window(game_tab)
+        b.wait_for("window.visibilityChanges.length >= 2", 10)
+        time.sleep(1.0)
+        game_after, page_after = b.js("window.clocks()")
+        changes = b.js("window.visibilityChanges")
+        self.assertEqual([change[0] for change in changes], ["hidden", "visible"])
+        (_, game_hidden, page_hidden), (_, game_visible, page_visible) = changes
+        self.assertGreater(page_visible - page_hidden, 1.5)
+        self.assertGreaterEqual(game_hidden, before)
+        self.assertEqual(game_visible, game_hidden, "the game ran while its tab was hidden")
+        # The match goes on at the pace of real time since the tab came back (a frame's steps at most
+        # ahead), with nothing made up for the seconds away.
+        self.assertGreater(game_after, game_visible)
+        self.assertLess(game_after - game_visible, page_after - page_visible + 0.05)
+
+
 class BadAddress(BrowserTest):
     """Malformed address parameters are named, left out, and the game starts without them."""
 
@@ -188,6 +225,79 @@ class StorageRefused(BrowserTest):
         self.assertIn("will not be kept", notices[0])
         # the level asked for still holds for this visit
         self.assertEqual(events(b.trace(), "level_built")[0]["level"], 2)
+
+
+class KeysAndGamepad(BrowserTest):
+    """The page's keys and the browser's gamepads reach the game: each starts the match from the menu."""
+
+    # One pad in the standard layout whose A button the test presses; the browser has no real one.
+    before_page = """
+        window.testPadA = false;
+        navigator.getGamepads = () => [{
+            id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: performance.now(),
+            axes: [0, 0, 0, 0],
+            buttons: Array.from({length: 17}, (_, i) => {
+                const down = i === 0 && window.testPadA;
+                return {pressed: down, touched: down, value: down ? 1 : 0};
+            }),
+        }];"""
+
+    def started_by(self, press):
+        """Loads the page, waits for the menu, calls `press` with the browser, and checks the match began."""
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        press(b)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        # the first key, button or touch is the gesture that starts the sound, which must not stop the game
+        b.wait_for("window.bombtag.trace.filter(l => l.includes('\"sfx\"')).length > 3", 30)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+    def test_an_arrow_key_starts_the_match(self):
+        self.started_by(lambda b: b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowUp'})), "
+                                       "window.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowUp'}))"))
+
+    def test_a_letter_key_in_either_case_starts_the_match(self):
+        self.started_by(lambda b: b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'W'}))"))
+
+    def test_the_gamepads_a_button_starts_the_match(self):
+        self.started_by(lambda b: b.js("window.testPadA = true"))
+
+    def test_a_finger_on_the_screen_starts_the_match(self):
+        def tap(b):
+            for kind, points in (("touchStart", [{"x": 270, "y": 600}]), ("touchEnd", [])):
+                b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        self.started_by(tap)
+
+class Installable(BrowserTest):
+    """What "add to home screen" needs: the manifest's icons, and a start without a network once loaded."""
+
+    def test_icons_and_a_start_with_the_server_gone(self):
+        with open(os.path.join(SITE, "manifest.webmanifest")) as f:
+            manifest = json.load(f)
+        self.assertEqual((manifest["display"], manifest["orientation"]), ("fullscreen", "portrait"))
+        sizes = set()
+        for icon in manifest["icons"]:
+            with open(os.path.join(SITE, icon["src"]), "rb") as f:
+                data = f.read()
+            if icon["type"] == "image/png":
+                width, height, _, _ = png.read(data)
+                self.assertEqual("%dx%d" % (width, height), icon["sizes"], icon["src"])
+                sizes.add(width)
+        self.assertTrue({192, 512} <= sizes, "a phone wants icons of 192 and 512 pixels")
+
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        # the offline cache holds every file the page starts from once its worker has run
+        b.js("navigator.serviceWorker.ready.then(() => caches.open('bombtag')).then(c => c.keys())"
+             ".then(keys => { window.testCached = keys.length; })")
+        b.wait_for("window.testCached >= 11", 60)
+        self.server.close()
+        b.driver.get(self.server.url)
+        b.wait_for("window.bombtag && window.bombtag.state === 'MainMenu'", 60)
+        self.assertIsNone(b.js("window.bombtag.error"))
+        self.server = browser.Server(SITE)  # for tearDown to close
 
 
 def main():

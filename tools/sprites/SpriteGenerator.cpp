@@ -254,9 +254,58 @@ struct Recipe {
 };
 }  // namespace
 
+// The page's app icon, the picture of the page's icon.svg: a bomb with a lit fuse on the sky. It is drawn
+// to the edges, so a phone's launcher may cut it to any shape.
+SpriteCanvas AppIcon(int size) {
+    SpriteCanvas c(size, size);
+    const float k = static_cast<float>(size) / 512.0f;
+    auto at = [k](float x, float y) { return vec2(x, y) * k; };
+    c.Fill([&](vec2 p) { return Sdf::RoundedBox(p, at(256, 256), at(257, 257), 0); }, Hex(0x7EC8F0));
+    c.Fill([&](vec2 p) { return Sdf::Ellipse(p, at(256, 420), at(170, 40)); }, Hex(0x5AA65A));
+    c.Fill([&](vec2 p) { return Sdf::Circle(p, at(240, 290), 120 * k); }, Hex(0x222222));
+    c.Fill([&](vec2 p) { return Sdf::Circle(p, at(200, 250), 28 * k); }, Hex(0x555555));
+    // the fuse's cap, turned 35 degrees about its centre
+    const float turn = -0.6108652f;
+    const glm::mat2 unturn(std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn));
+    c.Fill([&](vec2 p) { return Sdf::RoundedBox(unturn * (p - at(320, 175)), vec2(0), at(20, 25), 8 * k); },
+           Hex(0x444444));
+    // the fuse, a curve from the cap to the spark, as short strokes
+    auto fuse = [&](vec2 p) {
+        float d = 1e9f;
+        vec2 from = at(340, 140);
+        for (int i = 1; i <= 8; ++i) {
+            float t = static_cast<float>(i) / 8.0f;
+            vec2 to = (1 - t) * (1 - t) * at(340, 140) + 2 * t * (1 - t) * at(370, 100) + t * t * at(410, 110);
+            d = Sdf::Union(d, Sdf::Segment(p, from, to, 5 * k));
+            from = to;
+        }
+        return d;
+    };
+    c.Fill(fuse, Hex(0xCC9966));
+    c.Fill([&](vec2 p) { return Sdf::Circle(p, at(415, 108), 22 * k); }, Hex(0xFFCC33));
+    c.Fill([&](vec2 p) { return Sdf::Circle(p, at(415, 108), 10 * k); }, Hex(0xFF6622));
+    return c;
+}
+
+// The icons the page's manifest names, and the one a phone's home screen takes from the page.
+void DrawAppIcons(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    for (int size : {180, 192, 512})
+        AppIcon(size).Save(folder / ("icon-" + std::to_string(size) + ".png"));
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") {
+        try {
+            DrawAppIcons(argv[2]);
+        } catch (const std::exception& e) {
+            std::cerr << "sprite_generator: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::cerr << "usage: sprite_generator RESOURCES_FOLDER\n";
+        std::cerr << "usage: sprite_generator RESOURCES_FOLDER | --icons FOLDER\n";
         return 2;
     }
     std::filesystem::path resources = argv[1];

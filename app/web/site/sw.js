@@ -3,7 +3,7 @@
 // With a network the files are fetched afresh, so a new build reaches players at their next visit.
 const cacheName = "bombtag";
 const startFiles = ["./", "index.html", "loader.js", "bombtag.js", "bombtag.wasm", "bombtag.data",
-                    "manifest.webmanifest", "icon.svg"];
+                    "manifest.webmanifest", "icon.svg", "icon-180.png", "icon-192.png", "icon-512.png"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(cacheName).then((cache) => cache.addAll(startFiles)).then(() => self.skipWaiting()));

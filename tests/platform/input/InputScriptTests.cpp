@@ -35,6 +35,27 @@ std::vector<Heard> Replay(const std::filesystem::path& file, int frames) {
     return heard;
 }
 
+using Played = std::vector<std::pair<int, InputEvent>>;
+
+// Pushes each event in its frame into live input, as a window would, for `frames` frames at 1/60 s, and
+// returns the script the input's recorder wrote.
+std::string Record(const Played& played, int frames) {
+    std::ostringstream recording;
+    Input input;
+    Clock clock;
+    input.observer = [&](const InputEvent& event) {
+        InputScript::WriteLine(recording, clock.time, event, renderScale);
+    };
+    std::size_t next = 0;
+    for (int frame = 1; frame <= frames; ++frame) {
+        for (; next < played.size() && played[next].first == frame; ++next)
+            input.Push(played[next].second);
+        clock.Advance(1.0f / 60.0f);
+        input.Sample(clock.time);
+    }
+    return recording.str();
+}
+
 std::string LoadError(const std::filesystem::path& file) {
     ScriptedInput script;
     try {
@@ -48,7 +69,7 @@ std::string LoadError(const std::filesystem::path& file) {
 
 TEST(InputScript, ARecordingReplaysEveryEventInTheFrameThatRecordedIt) {
     // Frame times such as 25/60 = 0.41667 round up at four decimals; each must still replay in its frame.
-    const std::vector<std::pair<int, InputEvent>> played = {
+    const Played played = {
         {25, InputEvent::PointerDown({240.0f, 426.5f})},
         {26, InputEvent::PointerMove({100.25f, 700.0f})},
         {40, InputEvent::PointerUp({100.25f, 700.0f})},
@@ -59,25 +80,11 @@ TEST(InputScript, ARecordingReplaysEveryEventInTheFrameThatRecordedIt) {
         {145, InputEvent::KeyDown(Key::F11)},
     };
     TempFolder folder;
-    std::ostringstream recording;
-    {
-        Input input;
-        Clock clock;
-        input.observer = [&](const InputEvent& event) {
-            InputScript::WriteLine(recording, clock.time, event, renderScale);
-        };
-        std::size_t next = 0;
-        for (int frame = 1; frame <= 150; ++frame) {
-            for (; next < played.size() && played[next].first == frame; ++next)
-                input.Push(played[next].second);
-            clock.Advance(1.0f / 60.0f);
-            input.Sample(clock.time);
-        }
-    }
-    WriteFile(folder.path() / "rec.jsonl", recording.str());
+    const std::string recording = Record(played, 150);
+    WriteFile(folder.path() / "rec.jsonl", recording);
 
     std::vector<Heard> heard = Replay(folder.path() / "rec.jsonl", 150);
-    ASSERT_EQ(heard.size(), played.size()) << recording.str();
+    ASSERT_EQ(heard.size(), played.size()) << recording;
     for (std::size_t i = 0; i < played.size(); ++i) {
         SCOPED_TRACE("event " + std::to_string(i));
         const InputEvent& want = played[i].second;
@@ -163,32 +170,18 @@ TEST(InputScript, AMissingFileIsNamed) {
 // Steering by keys and stick is recorded and replayed like the pointer: releases, stick positions and the
 // gamepad's buttons each in the frame that recorded them, so a replay steers the same drag.
 TEST(InputScript, KeyReleasesTheStickAndGamepadButtonsReplayInTheirFrames) {
-    const std::vector<std::pair<int, InputEvent>> played = {
+    const Played played = {
         {30, InputEvent::KeyDown(Key::Left)},  {31, InputEvent::KeyDown(Key::W)},
         {45, InputEvent::KeyUp(Key::Left)},    {50, InputEvent::Stick({0.5f, -0.25f})},
         {52, InputEvent::KeyDown(Key::PadA)},  {52, InputEvent::KeyUp(Key::PadA)},
         {60, InputEvent::Stick({0.0f, 0.0f})}, {61, InputEvent::KeyUp(Key::W)},
     };
     TempFolder folder;
-    std::ostringstream recording;
-    {
-        Input input;
-        Clock clock;
-        input.observer = [&](const InputEvent& event) {
-            InputScript::WriteLine(recording, clock.time, event, renderScale);
-        };
-        std::size_t next = 0;
-        for (int frame = 1; frame <= 70; ++frame) {
-            for (; next < played.size() && played[next].first == frame; ++next)
-                input.Push(played[next].second);
-            clock.Advance(1.0f / 60.0f);
-            input.Sample(clock.time);
-        }
-    }
-    EXPECT_NE(recording.str().find(R"("key":"Left","action":"up"})"), std::string::npos) << recording.str();
-    WriteFile(folder.path() / "rec.jsonl", recording.str());
+    const std::string recording = Record(played, 70);
+    EXPECT_NE(recording.find(R"("key":"Left","action":"up"})"), std::string::npos) << recording;
+    WriteFile(folder.path() / "rec.jsonl", recording);
     std::vector<Heard> heard = Replay(folder.path() / "rec.jsonl", 70);
-    ASSERT_EQ(heard.size(), played.size()) << recording.str();
+    ASSERT_EQ(heard.size(), played.size()) << recording;
     for (std::size_t i = 0; i < played.size(); ++i) {
         SCOPED_TRACE("event " + std::to_string(i));
         EXPECT_EQ(heard[i].frame, played[i].first);

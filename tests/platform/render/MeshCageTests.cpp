@@ -59,6 +59,9 @@ TEST_F(MeshCageTest, ABadCageNamesItsFileAndTheBadNode) {
     std::string square = unitSquare;
     const Case cases[] = {
         {"[]", "not a JSON object"},
+        {"{\"positions\": [", "line 1, column 16: not valid JSON"},
+        {"{" + square + ", \"faces\": [[0,1,2]], \"faces\": [[0,1,2]]}", "the key \"faces\" appears twice"},
+        {std::string(300, '['), "nested deeper than 256 levels"},
         {"{\"faces\": [[0,1,2]]}", "/positions"},
         {"{" + square + "}", "/faces"},
         {"{" + square + ", \"faces\": [[0,1,4]]}", "/faces/0/2: expected a position index below 4"},

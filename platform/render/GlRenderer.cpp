@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -143,6 +144,38 @@ void main() {
 
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
+}
+
+float Smoothstep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The sky's one colour when every corner of its grid lies wholly below or wholly above the gradient, as it
+// does while the camera looks down on the arena: then the shader would paint that colour everywhere, and
+// clearing to it costs nothing where drawing the grid costs a depth test on every pixel of the screen.
+std::optional<glm::vec3> FlatSkyColor(const DrawList& frame, const RenderSettings& settings) {
+    if (!settings.skybox || !frame.hasCamera)
+        return std::nullopt;
+    glm::mat4 inverse = glm::inverse(frame.projection * frame.view);
+    bool allBottom = true;
+    bool allTop = true;
+    for (int row = 0; row <= skyRows; ++row) {
+        for (int column = 0; column <= skyColumns; ++column) {
+            float x = static_cast<float>(column) / skyColumns * 2.0f - 1.0f;
+            float y = static_cast<float>(row) / skyRows * 2.0f - 1.0f;
+            glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - frame.cameraPosition);
+            float t = Smoothstep(-0.1f, 0.6f, direction.y);
+            allBottom = allBottom && t <= 0.0f;
+            allTop = allTop && t >= 1.0f;
+        }
+    }
+    if (allBottom)
+        return Rgb(settings.skybox->GetColor("_Color1"));
+    if (allTop)
+        return Rgb(settings.skybox->GetColor("_Color2"));
+    return std::nullopt;
 }
 }  // namespace
 
@@ -298,8 +331,9 @@ void GlRenderer::DrawFrame() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
-    Color clear = settings.fogColor;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    std::optional<glm::vec3> flatSky = FlatSkyColor(_frame, settings);
+    glm::vec3 clear = flatSky.value_or(Rgb(settings.fogColor));
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -309,7 +343,8 @@ void GlRenderer::DrawFrame() {
         glDisable(GL_BLEND);
         DrawMeshes(_frame.opaqueMeshes, settings, false);
         // After the solid scene, so the software renderer shades the sky only where it shows.
-        DrawSky(settings);
+        if (!flatSky)
+            DrawSky(settings);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawLayer(_frame.shadows, _frame.projection * _frame.view, settings, true);

@@ -244,3 +244,37 @@ TEST_F(WindowScreenshot, ALandscapeWindowDrawsThePortraitGameInACentredColumn) {
     EXPECT_NEAR(columnTop.y, 853.0f, 1.5f);
     EXPECT_LT(SdlInput::WindowToScreen({10.0f, 360.0f}, window->size(), engine.display).x, 0.0f);
 }
+
+// Looking straight down or straight up, the sky is one colour over the whole screen: its bottom colour
+// below the horizon, its top colour above it; the fog's colour shows nowhere.
+TEST_F(WindowScreenshot, ASkyWhollyBelowOrAboveTheHorizonIsItsBottomOrTopColour) {
+    Window window(engine, WindowOptions{});
+    engine.display.SetResolution(480, 853, false, 60);
+    const Color bottom{1.0f, 0.8f, 0.6f, 1.0f};
+    const Color top{0.1f, 0.3f, 0.9f, 1.0f};
+    engine.renderSettings.fogColor = Color{0.2f, 0.9f, 0.2f, 1.0f};
+    engine.renderSettings.skybox->SetColor("_Color1", bottom);
+    engine.renderSettings.skybox->SetColor("_Color2", top);
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    const struct {
+        const char* view;
+        glm::vec3 lookAt;
+        Color expected;
+    } cases[] = {{"down", {0.0f, -10.0f, 0.01f}, bottom}, {"up", {0.0f, 10.0f, 0.01f}, top}};
+    for (const auto& c : cases) {
+        cameraObject.transform.LookAt(c.lookAt);
+        window.PumpEvents();
+        engine.Step(1.0f / 60.0f);
+        FrameImage frame = window.renderer().LastFrame();
+        for (int x : {0, 240, 479}) {
+            for (int y : {0, 426, 852}) {
+                Color seen = PixelAt(frame, x, y);
+                EXPECT_NEAR(seen.r, c.expected.r, 0.01f) << c.view << " at " << x << ", " << y;
+                EXPECT_NEAR(seen.g, c.expected.g, 0.01f) << c.view << " at " << x << ", " << y;
+                EXPECT_NEAR(seen.b, c.expected.b, 0.01f) << c.view << " at " << x << ", " << y;
+            }
+        }
+    }
+}

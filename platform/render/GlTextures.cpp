@@ -11,6 +11,46 @@
 #include "platform/render/Sprite.h"
 
 namespace {
+// The next smaller level of an RGBA texture: each texel the mean of the 2 x 2 above it (a side one texel
+// long lends that texel to both).
+std::vector<std::uint8_t> HalfLevel(const std::vector<std::uint8_t>& above, int width, int height) {
+    int w = std::max(1, width / 2);
+    int h = std::max(1, height / 2);
+    std::vector<std::uint8_t> below(static_cast<std::size_t>(w) * h * 4);
+    auto texel = [&](int x, int y) {
+        std::size_t i = static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1);
+        return &above[i * 4];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* quad[4] = {texel(2 * x, 2 * y), texel(2 * x + 1, 2 * y),
+                                           texel(2 * x, 2 * y + 1), texel(2 * x + 1, 2 * y + 1)};
+            std::uint8_t* out = &below[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] =
+                    static_cast<std::uint8_t>((quad[0][c] + quad[1][c] + quad[2][c] + quad[3][c] + 2) / 4);
+        }
+    }
+    return below;
+}
+
+// The smaller levels of the bound RGBA texture, made here rather than by glGenerateMipmap: a texture
+// whose levels the software renderer drew itself made it finish the whole frame drawn so far before the
+// first draw that sampled it, every frame.
+void UploadSmallerLevels(int width, int height, const std::uint8_t* pixels) {
+    std::vector<std::uint8_t> level(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    int count = 0;
+    while (width > 1 || height > 1) {
+        level = HalfLevel(level, width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, ++count, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count);
+}
+
+// Mipmapped textures are RGBA.
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -23,7 +63,7 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, boo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadSmallerLevels(width, height, static_cast<const std::uint8_t*>(pixels));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -126,7 +126,7 @@ in float vDepth;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uCoverage;
+uniform int uCoverage;  // 0: colours, 1: the first channel is coverage, 2: the second is
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -134,6 +134,7 @@ out vec4 outColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uCoverage == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    else if (uCoverage == 2) texel = vec4(1.0, 1.0, 1.0, texel.g);
     vec4 color = vColor * texel;
     if (uFog == 1) {
         float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
@@ -470,6 +471,7 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
                 texture = _textures->Sprite(batch.sprite);
                 break;
             case DrawTexture::Glyphs:
+            case DrawTexture::GlyphRims:
                 texture = _textures->Glyphs(_atlas);
                 break;
             case DrawTexture::Dot:
@@ -477,7 +479,9 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
                 break;
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs ? 1 : 0);
+        _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs      ? 1
+                                       : batch.texture == DrawTexture::GlyphRims ? 2
+                                                                                 : 0);
         _quadProgram->Set("uFog", fogged && batch.fog && settings.fog ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.firstIndex) * 4));

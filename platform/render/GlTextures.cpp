@@ -56,7 +56,7 @@ GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, boo
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    GLenum internal = format == GL_RG ? GL_RG8 : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE,
                  pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -116,15 +116,20 @@ unsigned int GlTextures::Sprite(const std::shared_ptr<const ::Sprite>& sprite) {
 
 unsigned int GlTextures::Glyphs(const GlyphAtlas& atlas) {
     if (!_glyphs) {
-        _glyphs = MakeTexture(GlyphAtlas::size, GlyphAtlas::size, GL_RED, atlas.pixels().data(), false);
-        _glyphVersion = atlas.version();
+        _glyphs = MakeTexture(GlyphAtlas::size, GlyphAtlas::size, GL_RG, atlas.pixels().data(), false);
     } else if (_glyphVersion != atlas.version()) {
+        // only the rows that may have changed since the last upload, unless the atlas has started over
+        bool sameGeneration = atlas.generation() == _glyphGeneration;
+        int first = sameGeneration ? _glyphOpenRow : 0;
+        int end = sameGeneration ? atlas.unusedRow() : GlyphAtlas::size;
         glBindTexture(GL_TEXTURE_2D, _glyphs);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::size, GlyphAtlas::size, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.pixels().data());
-        _glyphVersion = atlas.version();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, GlyphAtlas::size, end - first, GL_RG, GL_UNSIGNED_BYTE,
+                        atlas.pixels().data() + static_cast<std::size_t>(first) * GlyphAtlas::size * 2);
     }
+    _glyphVersion = atlas.version();
+    _glyphGeneration = atlas.generation();
+    _glyphOpenRow = atlas.openRow();
     return _glyphs;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -146,6 +147,35 @@ void main() {
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
 }
+
+// The six planes that bound what a camera sees, facing inwards.
+class ViewVolume {
+public:
+    explicit ViewVolume(const glm::mat4& viewProjection) {
+        glm::mat4 rows = glm::transpose(viewProjection);
+        for (int axis = 0; axis < 3; ++axis) {
+            _planes[axis * 2] = rows[3] + rows[axis];
+            _planes[axis * 2 + 1] = rows[3] - rows[axis];
+        }
+        for (glm::vec4& plane : _planes)
+            plane /= glm::length(glm::vec3(plane));
+    }
+
+    // Whether a sphere of a mesh's own space, placed by `model`, is not wholly outside.
+    bool MayShow(const glm::mat4& model, glm::vec3 center, float radius) const {
+        glm::vec3 at = glm::vec3(model * glm::vec4(center, 1.0f));
+        float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+        for (const glm::vec4& plane : _planes) {
+            if (glm::dot(glm::vec3(plane), at) + plane.w < -radius * scale)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> _planes;
+};
 
 float Smoothstep(float edge0, float edge1, float x) {
     float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -399,8 +429,12 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
     // The software renderer checks its whole state again after every change, so only changes are made.
     int cull = -1;
     int mode = -1;
+    ViewVolume view(_frame.projection * _frame.view);
     for (const MeshDraw& draw : meshes) {
         const GlMeshCache::Entry& gpu = _meshes->Get(draw.mesh);
+        // Off screen, a mesh would still cost the software renderer its every vertex and triangle.
+        if (!view.MayShow(draw.model, gpu.center, gpu.radius))
+            continue;
         _meshProgram->Set("uModel", draw.model);
         _meshProgram->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(draw.model))));
         glBindVertexArray(gpu.vertexArray);

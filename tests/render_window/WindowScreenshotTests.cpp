@@ -278,3 +278,23 @@ TEST_F(WindowScreenshot, ASkyWhollyBelowOrAboveTheHorizonIsItsBottomOrTopColour)
         }
     }
 }
+
+// A long bar whose middle lies far beyond the right edge of the view still shows the end that reaches in.
+TEST_F(WindowScreenshot, AMeshReachingIntoTheViewFromFarOffScreenIsDrawn) {
+    Window window(engine, WindowOptions{});
+    engine.display.SetResolution(480, 853, false, 60);
+    engine.renderSettings.skybox = nullptr;
+    engine.renderSettings.fogColor = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    cameraObject.transform.LookAt({0.0f, 0.0f, 1.0f});
+    // at a depth of 10 the view is 6.5 wide; the bar runs from 1 to 21
+    AddMesh(engine, PrimitiveShape::Cube, {11.0f, 0.0f, 10.0f}, {20.0f, 2.0f, 2.0f},
+            Color{1.0f, 0.0f, 0.0f, 1.0f});
+    window.PumpEvents();
+    engine.Step(1.0f / 60.0f);
+    FrameImage frame = window.renderer().LastFrame();
+    EXPECT_GT(PixelAt(frame, 470, 426).r, 0.2f) << "the bar's end is missing";
+    EXPECT_LT(PixelAt(frame, 10, 426).r, 0.05f) << "the left of the view shows the bar";
+}

@@ -40,35 +40,28 @@ void main() {
     gl_Position = uViewProjection * world;
 })";
 
+// Every kind of shading is one sum, colour = base + lit * light, where the light is the diffuse light or,
+// for toon shading, its step from shade to colour; and fog is a line in depth, flat where there is none.
+// The software renderer pays for every side of a branch on every pixel, so the kinds differ only in their
+// uniforms: a shader with a branch per kind cost it about 0.4 ms more in a Level5 frame.
 const char* meshFragment = R"(
 in float vDiffuseFront;
 in float vDiffuseBack;
 in float vDepth;
-uniform vec4 uColor;
-uniform vec3 uShadeColor;
-uniform int uMode;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uFog;
+uniform vec3 uBase;
+uniform vec3 uLit;
+uniform float uToon;  // 1 for toon shading, else 0
+uniform float uAlpha;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogLine;  // the colour's share against the fog: uFogLine.x + uFogLine.y * depth
 out vec4 outColor;
 void main() {
     // the back of a two-sided surface is lit as if its normal faced the other way
     float diffuse = gl_FrontFacing ? vDiffuseFront : vDiffuseBack;
-    vec3 color;
-    if (uMode == 1) {
-        color = uColor.rgb;
-    } else if (uMode == 2) {
-        color = mix(uShadeColor, uColor.rgb, smoothstep(0.15, 0.35, diffuse));
-    } else {
-        color = uColor.rgb * (uAmbient + uSunColor * diffuse);
-    }
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    outColor = vec4(color, uColor.a);
+    float light = mix(diffuse, smoothstep(0.15, 0.35, diffuse), uToon);
+    vec3 color = uBase + uLit * light;
+    float f = clamp(uFogLine.x + uFogLine.y * vDepth, 0.0, 1.0);
+    outColor = vec4(mix(uFogColor, color, f), uAlpha);
 })";
 
 // The gradient is worked out at the corners of a coarse grid over the screen and blended between them:
@@ -146,6 +139,35 @@ void main() {
 
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
+}
+
+// A material's shading in the terms of the mesh shader: colour = base + lit * light.
+struct MeshShading {
+    glm::vec3 base;
+    glm::vec3 lit;
+    float toon = 0.0f;  // 1 when the light steps from shade to colour
+};
+
+MeshShading ShadingOf(const Material& material, Color color, const RenderSettings& settings) {
+    glm::vec3 rgb = Rgb(color);
+    if (material.shader == "Unlit")
+        return {rgb, glm::vec3(0.0f)};
+    if (material.shader == "Toon") {
+        glm::vec3 shade = Rgb(material.HasColor("_ColorDimCurve")
+                                  ? material.GetColor("_ColorDimCurve")
+                                  : Color{color.r * 0.55f, color.g * 0.55f, color.b * 0.6f, 1.0f});
+        return {shade, rgb - shade, 1.0f};
+    }
+    return {rgb * Rgb(settings.ambientLight), rgb * Rgb(settings.sunColor)};
+}
+
+// The colour's share against the fog as a line in depth: all colour until the fog starts, none from where
+// it ends; without fog all colour everywhere.
+glm::vec2 FogLine(const RenderSettings& settings) {
+    if (!settings.fog)
+        return {1.0f, 0.0f};
+    float range = std::max(settings.fogEndDistance - settings.fogStartDistance, 1e-4f);
+    return {settings.fogEndDistance / range, -1.0f / range};
 }
 
 // The six planes that bound what a camera sees, facing inwards.
@@ -419,16 +441,13 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
     _meshProgram->Use();
     _meshProgram->Set("uViewProjection", _frame.projection * _frame.view);
     _meshProgram->Set("uToLight", -glm::normalize(settings.sunDirection));
-    _meshProgram->Set("uSunColor", Rgb(settings.sunColor));
-    _meshProgram->Set("uAmbient", Rgb(settings.ambientLight));
     _meshProgram->Set("uCamera", _frame.cameraPosition);
     _meshProgram->Set("uCameraForward", _frame.cameraForward);
-    _meshProgram->Set("uFog", settings.fog ? 1 : 0);
     _meshProgram->Set("uFogColor", Rgb(settings.fogColor));
-    _meshProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
+    _meshProgram->Set("uFogLine", FogLine(settings));
     // The software renderer checks its whole state again after every change, so only changes are made.
     int cull = -1;
-    int mode = -1;
+    float toon = -1.0f;
     ViewVolume view(_frame.projection * _frame.view);
     for (const MeshDraw& draw : meshes) {
         const GlMeshCache::Entry& gpu = _meshes->Get(draw.mesh);
@@ -454,17 +473,13 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
             }
             Color base = material.color();
             base = {base.r * draw.tint.x, base.g * draw.tint.y, base.b * draw.tint.z, base.a * draw.tint.w};
-            int shading = material.shader == "Unlit" ? 1 : material.shader == "Toon" ? 2 : 0;
-            _meshProgram->Set("uColor", glm::vec4(base.r, base.g, base.b, base.a));
-            if (shading == 2) {
-                _meshProgram->Set("uShadeColor",
-                                  Rgb(material.HasColor("_ColorDimCurve")
-                                          ? material.GetColor("_ColorDimCurve")
-                                          : Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.6f, 1.0f}));
-            }
-            if (shading != mode) {
-                _meshProgram->Set("uMode", shading);
-                mode = shading;
+            MeshShading shading = ShadingOf(material, base, settings);
+            _meshProgram->Set("uBase", shading.base);
+            _meshProgram->Set("uLit", shading.lit);
+            _meshProgram->Set("uAlpha", base.a);
+            if (shading.toon != toon) {
+                _meshProgram->Set("uToon", shading.toon);
+                toon = shading.toon;
             }
             const GlMeshCache::Submesh& submesh = gpu.submeshes[s];
             glDrawElements(

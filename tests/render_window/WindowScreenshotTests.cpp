@@ -298,3 +298,40 @@ TEST_F(WindowScreenshot, AMeshReachingIntoTheViewFromFarOffScreenIsDrawn) {
     EXPECT_GT(PixelAt(frame, 470, 426).r, 0.2f) << "the bar's end is missing";
     EXPECT_LT(PixelAt(frame, 10, 426).r, 0.05f) << "the left of the view shows the bar";
 }
+
+// A plane seen from above in the sun, in each kind of shading: unlit it shows its colour as it is, lit
+// its colour in the ambient light and the sun, toon its full colour, since the sun is high enough to
+// light it.
+TEST_F(WindowScreenshot, EachKindOfShadingLightsAPlaneInTheSunAsItShould) {
+    Window window(engine, WindowOptions{});
+    engine.display.SetResolution(480, 853, false, 60);
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    cameraObject.transform.SetPosition({0.0f, 5.0f, 0.0f});
+    cameraObject.transform.LookAt({0.0f, 0.0f, 0.01f});
+    const Color color{0.5f, 0.3f, 0.1f, 1.0f};
+    SceneObject& plane = AddMesh(engine, PrimitiveShape::Plane, {0, 0, 0}, {10, 1, 10}, color);
+    const RenderSettings& settings = engine.renderSettings;
+    float sun = -glm::normalize(settings.sunDirection).y;
+    auto lit = [&](float c, float ambient, float light) { return c * (ambient + light * sun); };
+    const struct {
+        const char* shader;
+        Color expected;
+    } cases[] = {
+        {"Unlit", color},
+        {"Lit", Color{lit(color.r, settings.ambientLight.r, settings.sunColor.r),
+                      lit(color.g, settings.ambientLight.g, settings.sunColor.g),
+                      lit(color.b, settings.ambientLight.b, settings.sunColor.b), 1.0f}},
+        {"Toon", color},
+    };
+    for (const auto& c : cases) {
+        plane.Get<MeshRenderer>()->sharedMaterials = {Colored(c.shader, color)};
+        window.PumpEvents();
+        engine.Step(1.0f / 60.0f);
+        Color seen = PixelAt(window.renderer().LastFrame(), 240, 426);
+        EXPECT_NEAR(seen.r, c.expected.r, 0.01f) << c.shader;
+        EXPECT_NEAR(seen.g, c.expected.g, 0.01f) << c.shader;
+        EXPECT_NEAR(seen.b, c.expected.b, 0.01f) << c.shader;
+    }
+}

@@ -21,6 +21,7 @@
 #include "platform/prefs/WebPrefsStore.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/window/WebWindow.h"
+#include "platform/window/WindowError.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
 
@@ -29,6 +30,7 @@ EM_JS(void, page_trace_line, (const char* line, int keep), { bombtag.traceLine(U
 EM_JS(void, page_report_line, (const char* line), { bombtag.reportLine(UTF8ToString(line)); });
 EM_JS(void, page_notice, (const char* text), { bombtag.notice(UTF8ToString(text)); });
 EM_JS(void, page_failed, (const char* text), { bombtag.failed(UTF8ToString(text)); });
+EM_JS(void, page_lacks, (const char* feature), { bombtag.lacks(UTF8ToString(feature)); });
 EM_JS(void, page_started, (), { bombtag.started(); });
 EM_JS(void, page_frame_time, (double ms), { bombtag.frameTimes.push(ms); });
 // clang-format on
@@ -129,6 +131,8 @@ void Start(WebGame& game) {
     if (!headless)
         game.window = std::make_unique<WebWindow>(game.engine);
     LoadMainScene(game.engine);
+    if (game.window)
+        game.window->MakeContext();
     ChooseInput(game);
     page_started();
     if (headless) {
@@ -169,6 +173,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bombtag_screenshot() {
     }
 }
 
+// The game's clock: scaled game time in seconds since the game started.
+extern "C" EMSCRIPTEN_KEEPALIVE double bombtag_game_time() {
+    return pageGame ? pageGame->engine.clock.time : 0.0;
+}
+
 // argv[1] is the address's query; argv[2], when there, says why the input script could not be fetched.
 int main(int argc, char** argv) {
     auto* game = new WebGame();  // lives as long as the page
@@ -184,6 +193,8 @@ int main(int argc, char** argv) {
         static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())));
     try {
         Start(*game);
+    } catch (const WindowError&) {
+        page_lacks("WebGL 2");  // the page checked that the browser knows of it; it may still refuse it
     } catch (const std::exception& e) {
         page_failed(e.what());
     }

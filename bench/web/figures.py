@@ -1,9 +1,10 @@
 """The browser build's figures, measured in Debian's headless Chromium on this machine:
 
-    bench/web/figures.py [--native build/web/host/bin/bombtag] [--site build/web/site]
+    bench/web/figures.py [--native build/web/host/bin/bombtag] [--site build/web/site] [--against SITE]
 
   download   every file the page needs, gzip-compressed as a web server sends it
-  menu       navigation to the settled main menu (median of fresh browsers)
+  menu       navigation to the settled main menu (median of fresh browsers); with --against, the
+             trials alternate between the two builds, so both meet the same load on a shared machine
   frame      median frame time (engine step with drawing, GPU work waited for) of a Level5 autopilot
              match at 480 x 853 on SwiftShader
   speed      headless autopilot simulation, WebAssembly in the browser against the native build, same
@@ -36,19 +37,28 @@ def download(site):
     return {"raw_mb": round(raw / 1e6, 2), "gzip_mb": round(packed / 1e6, 2)}
 
 
-def menu(server, trials=5):
-    times, started = [], []
-    for _ in range(trials):
-        b = browser.Browser()
-        try:
-            b.load(server.url)
-            b.wait_for("window.bombtag.settledAt !== null", 30)
-            times.append(b.js("window.bombtag.settledAt") / 1000)
-            started.append(b.js("window.bombtag.startedAt") / 1000)
-        finally:
-            b.close()
-    return {"median_s": round(statistics.median(times), 3), "all_s": [round(t, 3) for t in times],
-            "first_frame_median_s": round(statistics.median(started), 3)}
+def menu_times(server):
+    b = browser.Browser()
+    try:
+        b.load(server.url)
+        b.wait_for("window.bombtag.settledAt !== null", 30)
+        return b.js("window.bombtag.settledAt") / 1000, b.js("window.bombtag.startedAt") / 1000
+    finally:
+        b.close()
+
+
+def menu(servers, trials):
+    times = {name: [] for name in servers}
+    for trial in range(trials):
+        order = list(servers.items())
+        for name, server in order if trial % 2 == 0 else reversed(order):
+            times[name].append(menu_times(server))
+    result = {}
+    for name, pairs in times.items():
+        settled = [t for t, _ in pairs]
+        result[name] = {"median_s": round(statistics.median(settled), 3), "all_s": [round(t, 3) for t in settled],
+                        "first_frame_median_s": round(statistics.median(s for _, s in pairs), 3)}
+    return result if len(result) > 1 else result["site"]
 
 
 def frame(server, seed):
@@ -109,6 +119,8 @@ def parting(server, native, seed, until):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
+    parser.add_argument("--against", help="another build's site folder, for the menu figure")
+    parser.add_argument("--trials", type=int, default=5, help="fresh browsers per build for the menu figure")
     parser.add_argument("--native", default=os.path.join(ROOT, "build", "web", "host", "bin", "bombtag"))
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--matches", type=int, default=10)
@@ -121,7 +133,14 @@ def main():
             if name == "download":
                 result = download(args.site)
             elif name == "menu":
-                result = menu(server)
+                servers = {"site": server}
+                if args.against:
+                    servers["against"] = browser.Server(args.against)
+                try:
+                    result = menu(servers, args.trials)
+                finally:
+                    if args.against:
+                        servers["against"].close()
             elif name == "frame":
                 result = frame(server, args.seed)
             elif name == "speed":

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/assets/AssetError.h"
@@ -18,7 +19,10 @@ std::uint16_t Read16(const unsigned char* p) {
 std::shared_ptr<SoundClip> ReadWav(const std::filesystem::path& file, const std::string& path) {
     const std::string name = path + SoundClip::extension;
     std::ifstream in(file, std::ios::binary);
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ostringstream whole;  // in one go, not a character at a time
+    whole << in.rdbuf();
+    const std::string& text = whole.str();
+    std::vector<unsigned char> bytes(text.begin(), text.end());
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw AssetError(name + ": not a readable WAV file");

@@ -17,49 +17,60 @@ constexpr const char* prelude = "#version 300 es\nprecision highp float;\nprecis
 constexpr const char* prelude = "#version 330 core\n";
 #endif
 
-GLuint Compile(const std::string& name, GLenum kind, const char* source) {
+GLuint Compile(GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     const char* parts[] = {prelude, source};
     glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+void ThrowUnlessCompiled(const std::string& name, GLenum kind, GLuint shader) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        glDeleteShader(shader);
-        throw std::runtime_error("shader " + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-                                 " does not compile: " + log.data());
-    }
-    return shader;
+    if (ok)
+        return;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    throw std::runtime_error("shader " + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                             " does not compile: " + log.data());
 }
 }  // namespace
 
 GlProgram::GlProgram(const char* name, const char* vertexSource, const char* fragmentSource) : _name(name) {
-    GLuint vertex = Compile(_name, GL_VERTEX_SHADER, vertexSource);
-    GLuint fragment = Compile(_name, GL_FRAGMENT_SHADER, fragmentSource);
+    _vertex = Compile(GL_VERTEX_SHADER, vertexSource);
+    _fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource);
     _program = glCreateProgram();
-    glAttachShader(_program, vertex);
-    glAttachShader(_program, fragment);
+    glAttachShader(_program, _vertex);
+    glAttachShader(_program, _fragment);
     glLinkProgram(_program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+}
+
+GlProgram::~GlProgram() {
+    glDeleteShader(_vertex);
+    glDeleteShader(_fragment);
+    glDeleteProgram(_program);
+}
+
+void GlProgram::CheckLinked() {
+    if (!_vertex)
+        return;
     GLint ok = 0;
     glGetProgramiv(_program, GL_LINK_STATUS, &ok);
     if (!ok) {
+        ThrowUnlessCompiled(_name, GL_VERTEX_SHADER, _vertex);
+        ThrowUnlessCompiled(_name, GL_FRAGMENT_SHADER, _fragment);
         GLint length = 0;
         glGetProgramiv(_program, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
         glGetProgramInfoLog(_program, length, nullptr, log.data());
-        glDeleteProgram(_program);
         throw std::runtime_error("shader " + _name + " does not link: " + log.data());
     }
-}
-
-GlProgram::~GlProgram() {
-    glDeleteProgram(_program);
+    glDeleteShader(_vertex);
+    glDeleteShader(_fragment);
+    _vertex = _fragment = 0;
 }
 
 void GlProgram::Use() const {

@@ -256,7 +256,13 @@ GlRenderer::GlRenderer(std::function<glm::ivec2()> windowSize, std::function<voi
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DrawVertex),
                           reinterpret_cast<const void*>(offsetof(DrawVertex, color)));
     glBindVertexArray(0);
+}
+
+void GlRenderer::CompleteSetup() {
+    for (GlProgram* program : {_meshProgram.get(), _skyProgram.get(), _quadProgram.get()})
+        program->CheckLinked();
     _windowHasDepth = WindowHasDepth();
+    _setUp = true;
 }
 
 bool GlRenderer::WindowHasDepth() {
@@ -332,6 +338,8 @@ FrameImage ReadFramebuffer(unsigned int framebuffer, int width, int height) {
 }  // namespace
 
 void GlRenderer::Render(Engine& engine) {
+    if (!_setUp)
+        CompleteSetup();
     _settings = engine.renderSettings;
     _frame.Build(engine, _atlas);
     EnsureTarget(std::max(1, _frame.width), std::max(1, _frame.height));

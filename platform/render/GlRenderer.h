@@ -24,9 +24,14 @@ class GlTextures;
 class GlRenderer : public Renderer {
 public:
     // `windowSize` tells the size of the window's drawable in pixels; `present` shows the finished frame
-    // (swaps the window's buffers). Throws std::runtime_error when the shaders cannot be built.
+    // (swaps the window's buffers). The shaders are handed to the driver, which builds them while the
+    // game loads.
     GlRenderer(std::function<glm::ivec2()> windowSize, std::function<void()> present);
     ~GlRenderer() override;
+
+    // Waits for the shaders and learns what the window offers; throws std::runtime_error when a shader
+    // cannot be built. The first frame does it if it has not been done.
+    void CompleteSetup();
 
     void Render(Engine& engine) override;
     FrameImage LastFrame() override;
@@ -70,6 +75,7 @@ private:
     unsigned int _depthBuffer = 0;
     int _targetWidth = 0;
     int _targetHeight = 0;
+    bool _setUp = false;  // whether CompleteSetup has run
     bool _finishEachFrame = false;
     bool _windowHasDepth = false;
     bool _targetHoldsFrame = false;  // whether the off-screen target holds the last frame

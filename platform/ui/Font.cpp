@@ -3,7 +3,7 @@
 #include <stb_truetype.h>
 
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <unordered_map>
 
 #include "platform/assets/AssetError.h"
@@ -31,7 +31,11 @@ Font::Font(const std::filesystem::path& file)
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw AssetError("font " + file.string() + ": cannot be read (no such file?)");
-    _impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // in one go: a character at a time takes longer than the rest of the game's start-up in the browser
+    std::ostringstream whole;
+    whole << in.rdbuf();
+    const std::string& text = whole.str();
+    _impl->data.assign(text.begin(), text.end());
     const unsigned char* bytes = _impl->data.data();
     int offset = _impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset < 0 || !stbtt_InitFont(&_impl->info, bytes, offset))

@@ -90,6 +90,11 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
 }  // namespace
 
 WebWindow::WebWindow(Engine& engine) : _engine(engine) {
+    SyncDisplay();
+    RegisterEvents();
+}
+
+void WebWindow::MakeContext() {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -97,6 +102,9 @@ WebWindow::WebWindow(Engine& engine) : _engine(engine) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_FALSE;  // the game draws into its own target, with its own depth buffer
     attributes.antialias = EM_FALSE;
+    // The renderer uses WebGL 2 alone. Switching on every extension the browser offers costs a round trip
+    // to the GPU process each, a third of a second on a software renderer.
+    attributes.enableExtensionsByDefault = EM_FALSE;
     _context = emscripten_webgl_create_context(canvas, &attributes);
     if (_context <= 0)
         throw WindowError("this browser offers no WebGL 2");
@@ -110,12 +118,12 @@ WebWindow::WebWindow(Engine& engine) : _engine(engine) {
         [] {});
     _renderer = renderer.get();
     _engine.renderer = std::move(renderer);
-    SyncDisplay();
-    RegisterEvents();
 }
 
 WebWindow::~WebWindow() {
     emscripten_cancel_main_loop();
+    if (!_renderer)
+        return;
     _engine.renderer = std::make_unique<NullRenderer>();
     emscripten_webgl_destroy_context(_context);
 }
@@ -145,8 +153,13 @@ void WebWindow::SyncDisplay() {
     _cssSize = {static_cast<float>(cssWidth), static_cast<float>(cssHeight)};
     // the drawing buffer has the screen's own pixels, so the scaled-up frame is as sharp as it can be
     double ratio = emscripten_get_device_pixel_ratio();
-    emscripten_set_canvas_element_size(canvas, static_cast<int>(std::lround(cssWidth * ratio)),
-                                       static_cast<int>(std::lround(cssHeight * ratio)));
+    int pixelWidth = static_cast<int>(std::lround(cssWidth * ratio));
+    int pixelHeight = static_cast<int>(std::lround(cssHeight * ratio));
+    int shownWidth = 0, shownHeight = 0;
+    emscripten_get_canvas_element_size(canvas, &shownWidth, &shownHeight);
+    // a resize costs a new drawing buffer even at the same size
+    if (shownWidth != pixelWidth || shownHeight != pixelHeight)
+        emscripten_set_canvas_element_size(canvas, pixelWidth, pixelHeight);
     Display& display = _engine.display;
     int width = static_cast<int>(std::lround(cssWidth));
     int height = static_cast<int>(std::lround(cssHeight));
@@ -169,6 +182,8 @@ void WebWindow::Run(std::function<bool()> frameDone, float fixedDelta, std::func
     _frameDone = std::move(frameDone);
     _fixedDelta = fixedDelta;
     _firstTouch = std::move(firstTouch);
+    // the shaders have been building while the game loaded; one that does not build is said at start
+    _renderer->CompleteSetup();
     _last = emscripten_get_now();
     emscripten_set_main_loop_arg(Tick, this, 0, EM_FALSE);
 }
@@ -182,6 +197,8 @@ void WebWindow::Frame() {
         return;
     _input.PollGamepads(_engine.input);
     double now = emscripten_get_now();
+    if (!FrameDue(now))
+        return;
     double passed = std::min(now - _last, maxCatchUpMilliseconds);
     _last = now;
     if (_fixedDelta <= 0.0f) {
@@ -198,6 +215,18 @@ void WebWindow::Frame() {
             return;
     }
     _backlog = std::min(_backlog, frame);
+}
+
+bool WebWindow::FrameDue(double now) {
+    int target = _engine.display.targetFrameRate();
+    if (target <= 0)
+        return true;
+    double period = 1000.0 / target;
+    // a quarter of a frame early still counts, so a display's jitter never halves the rate
+    if (now < _nextFrameDue - period / 4.0)
+        return false;
+    _nextFrameDue = std::max(_nextFrameDue + period, now);
+    return true;
 }
 
 bool WebWindow::Step(float dt) {

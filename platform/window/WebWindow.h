@@ -11,26 +11,32 @@ class GlRenderer;
 // The game's window in the browser: the page's canvas with a WebGL 2 context, sized to fill the screen
 // at the device's pixel ratio, giving the engine its renderer, its screen (the canvas's size in CSS
 // pixels and the page's safe-area insets) and its input (mouse, touch and keys). Frames run from the
-// browser's own loop, one per display refresh; while the tab is hidden no frames run, and the game
-// carries on where it was when the tab comes back.
+// browser's own loop, one per display refresh but no more than the display's target frame rate, as on the
+// desktop; while the tab is hidden no frames run, and the game carries on where it was when the tab comes
+// back.
 class WebWindow {
 public:
-    // Makes the WebGL 2 context on the canvas and installs the renderer in `engine`; throws WindowError
-    // when the browser offers no WebGL 2.
+    // Sizes `engine`'s screen to the canvas and listens to the page's events.
     explicit WebWindow(Engine& engine);
     ~WebWindow();
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
 
-    // Hands the frames over to the browser's loop and returns at once. Each frame steps the engine by
-    // the real time passed, or, when `fixedDelta` is above 0, by as many whole steps of `fixedDelta`
-    // seconds as real time has covered; after every step `frameDone` says whether the run is over;
-    // `firstTouch` runs once, inside the player's first touch, click or key (browsers start sound only
-    // there).
+    // Makes the WebGL 2 context on the canvas and installs the renderer in the engine; throws WindowError
+    // when the browser offers no WebGL 2. The page's first context waits for the browser to bring up its
+    // GPU side, which it starts doing as the page loads (half a second on a software renderer), so the
+    // game loads its scene first.
+    void MakeContext();
+
+    // Hands the frames over to the browser's loop, once the context is made, and returns at once. Each frame
+    // steps the engine by the real time passed, or, when `fixedDelta` is above 0, by as many whole steps of
+    // `fixedDelta` seconds as real time has covered; after every step `frameDone` says whether the run is
+    // over; `firstTouch` runs once, inside the player's first touch, click or key (browsers start sound only
+    // there). Throws std::runtime_error when the renderer's shaders do not build.
     void Run(std::function<bool()> frameDone, float fixedDelta, std::function<void()> firstTouch);
 
     bool paused() const { return _hidden; }
-    // The renderer this window installed.
+    // The renderer this window installed, once it has made its context.
     GlRenderer& renderer() const { return *_renderer; }
     // Milliseconds the last engine step took, drawing included.
     double lastFrameMilliseconds() const { return _lastFrameMilliseconds; }
@@ -40,6 +46,10 @@ private:
 
     static void Tick(void* self);
     void Frame();
+    // Whether a frame is due at `now` (milliseconds) under the target frame rate. A faster display, or a
+    // headless browser that calls as fast as it can, would queue frames faster than a software renderer
+    // draws them, and the page would stall while it caught up.
+    bool FrameDue(double now);
     // Runs one engine step; true when the run is over.
     bool Step(float dt);
     void SyncDisplay();
@@ -53,8 +63,9 @@ private:
     glm::vec2 _cssSize{1.0f};
     bool _hidden = false;
     bool _touched = false;
-    double _last = 0.0;     // milliseconds, the browser's clock
-    double _backlog = 0.0;  // milliseconds of real time not yet covered by fixed frames
+    double _last = 0.0;          // milliseconds, the browser's clock
+    double _backlog = 0.0;       // milliseconds of real time not yet covered by fixed frames
+    double _nextFrameDue = 0.0;  // milliseconds, the browser's clock
     double _lastFrameMilliseconds = 0.0;
     float _fixedDelta = 0.0f;
     std::function<bool()> _frameDone;

@@ -7,6 +7,7 @@ Exits with 77 (skipped) when the browser tools or the built site are missing."""
 import json
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -119,6 +120,41 @@ class Autopilot(BrowserTest):
         kept = b.js("localStorage.getItem('bombtag.analytics') || ''").strip().split("\n")
         self.assertEqual(sum('"level_started"' in line for line in kept),
                          sum(line.get("name") == "level_started" for line in events(trace, "analytics")))
+
+
+class HiddenTab(BrowserTest):
+    """A match stands still while its tab is hidden behind another and carries on when it comes back,
+    the time away not counted."""
+
+    # the game's clock and the page's, in seconds, as each visibility change came in
+    before_page = """
+        window.clocks = () => [window.bombtag.gameTime(), performance.now() / 1000];
+        window.visibilityChanges = [];
+        document.addEventListener('visibilitychange', () =>
+            window.visibilityChanges.push([document.visibilityState].concat(window.clocks())));"""
+
+    def test_game_time_stands_still_while_hidden(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=11&autoplay=1&matches=100&trace=1")
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"carrier\"'))", 180)
+        before = b.js("window.bombtag.gameTime()")
+        game_tab = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        time.sleep(2.0)
+        b.driver.switch_to.window(game_tab)
+        b.wait_for("window.visibilityChanges.length >= 2", 10)
+        time.sleep(1.0)
+        game_after, page_after = b.js("window.clocks()")
+        changes = b.js("window.visibilityChanges")
+        self.assertEqual([change[0] for change in changes], ["hidden", "visible"])
+        (_, game_hidden, page_hidden), (_, game_visible, page_visible) = changes
+        self.assertGreater(page_visible - page_hidden, 1.5)
+        self.assertGreaterEqual(game_hidden, before)
+        self.assertEqual(game_visible, game_hidden, "the game ran while its tab was hidden")
+        # The match goes on at the pace of real time since the tab came back (a frame's steps at most
+        # ahead), with nothing made up for the seconds away.
+        self.assertGreater(game_after, game_visible)
+        self.assertLess(game_after - game_visible, page_after - page_visible + 0.05)
 
 
 class BadAddress(BrowserTest):

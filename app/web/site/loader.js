@@ -8,6 +8,7 @@
 //   frameTimes milliseconds per frame (with ?frametimes=1)
 //   ready      true once the main menu is up; error: why the game could not start
 //   screenshot() the last frame drawn, at the game's screen size, as base64 PNG
+//   gameTime()   the game's clock, scaled game time in seconds; 0 until the main menu is up
 //   startedAt, settledAt  milliseconds from navigation to the main menu's first frame, and to its
 //              settling (its ui_state event)
 (function () {
@@ -16,6 +17,7 @@
     trace: [], state: null, notices: [], report: [], summary: null, frameTimes: [], ready: false, error: null,
     startedAt: null, settledAt: null,
   });
+  const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
   const fill = document.getElementById("fill");
   const status = document.getElementById("status");
@@ -27,23 +29,85 @@
     box.style.display = "flex";
   }
 
-  const lacking = [];
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
-    lacking.push("WebAssembly");
-  let gl = null;
-  try {
-    gl = document.createElement("canvas").getContext("webgl2");
-  } catch (e) {
-    gl = null;
-  }
-  if (!gl)
-    lacking.push("WebGL 2");
-  if (lacking.length) {
+  function cannotPlay(lacking) {
     bombtag.error = "missing " + lacking.join(" and ");
     say("Sorry, this browser cannot play bombtag: it does not offer " + lacking.join(" or ") +
         ". A recent Chrome, Firefox, Safari or Edge can, with hardware acceleration switched on.");
-    return;
   }
+
+  function showProgress(fraction) {
+    fill.style.width = (100 * fraction).toFixed(1) + "%";
+  }
+
+  // The compiled game code; compiled from the whole file where the server does not send it as wasm.
+  function compileCode() {
+    const whole = () => fetch("bombtag.wasm")
+      .then((response) => {
+        if (!response.ok)
+          throw new Error("HTTP " + response.status);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.compile(bytes));
+    if (typeof WebAssembly.compileStreaming !== "function")
+      return whole();
+    return WebAssembly.compileStreaming(fetch("bombtag.wasm")).catch(whole);
+  }
+
+  // The game's data package, its progress told as it arrives; null when it cannot be fetched, and the
+  // game's own loader tries again.
+  function fetchData(progress) {
+    return fetch("bombtag.data")
+      .then((response) => {
+        if (!response.ok)
+          return null;
+        const total = Number(response.headers.get("Content-Length")) || 0;
+        if (!response.body || !total)
+          return response.arrayBuffer();
+        const parts = [];
+        let received = 0;
+        const reader = response.body.getReader();
+        const next = () => reader.read().then((chunk) => {
+          if (chunk.done)
+            return new Blob(parts).arrayBuffer();
+          parts.push(chunk.value);
+          received += chunk.value.length;
+          progress(Math.min(received / total, 1));
+          return next();
+        });
+        return next();
+      })
+      .catch(() => null);
+  }
+
+  // A browser that cannot play downloads nothing; one that offers WebGL 2 may still refuse the game a
+  // context, which the game says when it asks for one.
+  const lacking = [];
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function")
+    lacking.push("WebAssembly");
+  if (typeof WebGL2RenderingContext !== "function")
+    lacking.push("WebGL 2");
+  if (lacking.length)
+    return cannotPlay(lacking);
+
+  // The game's code is compiled while its data arrives. Meanwhile the browser brings up its GPU side,
+  // which the game asks for only once it has loaded its scene (WebWindow.h).
+  const code = compileCode();
+  const data = fetchData(showProgress);
+  const preload = document.createElement("link");
+  preload.rel = "preload";
+  preload.as = "script";
+  preload.href = "bombtag.js";
+  document.head.appendChild(preload);
+
+  // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
+  // out and named, and the game starts without it.
+  const query = location.search;
+  const inputAddress = new URLSearchParams(query).get("input");
+  const inputScript = !inputAddress ? Promise.resolve({ text: null, problem: "" }) :
+    fetch(inputAddress)
+      .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :
+        { text: null, problem: "it cannot be fetched (HTTP " + response.status + ")" })
+      .catch(() => ({ text: null, problem: "it cannot be fetched" }));
 
   bombtag.traceLine = function (line, keep) {
     if (keep)
@@ -70,6 +134,7 @@
     document.getElementById("notices").appendChild(note);
     setTimeout(() => note.remove(), 8000);
   };
+  bombtag.lacks = (feature) => cannotPlay([feature]);
   bombtag.failed = function (text) {
     bombtag.error = text;
     say("bombtag could not start: " + text);
@@ -84,33 +149,38 @@
       text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
     return btoa(text);
   };
+  bombtag.gameTime = function () {
+    return bombtag.ready ? Module._bombtag_game_time() : 0;
+  };
   bombtag.started = function () {
     loading.style.display = "none";
     bombtag.ready = true;
     bombtag.startedAt = performance.now();
   };
 
-  // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
-  // out and named, and the game starts without it.
-  const query = location.search;
-  const inputAddress = new URLSearchParams(query).get("input");
-  const inputScript = !inputAddress ? Promise.resolve({ text: null, problem: "" }) :
-    fetch(inputAddress)
-      .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :
-        { text: null, problem: "it cannot be fetched (HTTP " + response.status + ")" })
-      .catch(() => ({ text: null, problem: "it cannot be fetched" }));
-
+  let dataPackage = null;
   window.Module = {
-    canvas: document.getElementById("canvas"),
+    canvas: canvas,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: function (text) {
       const progress = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text);
       if (progress)
-        fill.style.width = (100 * Number(progress[1]) / Number(progress[2])).toFixed(1) + "%";
+        showProgress(Number(progress[1]) / Number(progress[2]));
       else if (!text)
-        fill.style.width = "100%";
+        showProgress(1);
       status.textContent = progress ? "Loading…" : (text ? "Starting…" : "");
+    },
+    getPreloadedPackage: function (name, size) {
+      const bytes = dataPackage && dataPackage.byteLength === size ? dataPackage : null;
+      dataPackage = null;
+      return bytes;
+    },
+    instantiateWasm: function (imports, receive) {
+      code
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch(() => bombtag.failed("its files could not be loaded"));
+      return {};
     },
     onRuntimeInitialized: function () {
       inputScript.then((script) => {
@@ -122,10 +192,15 @@
     onAbort: (what) => bombtag.failed(String(what)),
   };
 
-  const game = document.createElement("script");
-  game.src = "bombtag.js";
-  game.onerror = () => bombtag.failed("its files could not be loaded");
-  document.body.appendChild(game);
+  // The game's script unpacks the data package as it starts, so it comes in once the package is here.
+  data.then((bytes) => {
+    dataPackage = bytes;
+    status.textContent = "Starting…";
+    const game = document.createElement("script");
+    game.src = "bombtag.js";
+    game.onerror = () => bombtag.failed("its files could not be loaded");
+    document.body.appendChild(game);
+  });
 
   if ("serviceWorker" in navigator && location.protocol !== "file:")
     navigator.serviceWorker.register("sw.js").catch(() => {});

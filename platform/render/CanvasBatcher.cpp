@@ -197,16 +197,16 @@ void CanvasBatcher::AddText(Text& text, float alpha, DrawLayer& layer) {
     float unitScale = glm::length(glm::vec3(model[0]));
     if (unitScale <= 0.0f)
         return;
-    // The rim goes first, as copies of the glyphs moved round the eight compass points, so the text
-    // itself is drawn over it.
+    // The rim goes first, all of it, so that no glyph's rim covers its neighbour's fill. The atlas bakes
+    // each glyph's rim as eight copies moved round the compass points, blended with the rim's own alpha.
     bool outlined = text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f;
-    glm::vec4 rim = Tinted(text.outlineColor, text.tint, text.outlineColor.a * alpha);
-    const float w = text.outlineWidth;
-    const float d = w * 0.7071f;
-    const glm::vec2 offsets[8] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+    glm::vec4 rimColor = Tinted(text.outlineColor, text.tint, alpha);
     for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
         for (const TextLayout::Glyph& glyph : laid.glyphs) {
-            GlyphAtlas::Entry entry = _atlas.Get(*glyph.font, glyph.codepoint, glyph.size * unitScale);
+            GlyphAtlas::Rim rim;
+            if (outlined)
+                rim = {text.outlineWidth / glyph.size, text.outlineColor.a};
+            GlyphAtlas::Entry entry = _atlas.Get(*glyph.font, glyph.codepoint, glyph.size * unitScale, rim);
             if (entry.width == 0)
                 continue;
             float f = glyph.size / static_cast<float>(entry.pixelSize);
@@ -215,11 +215,10 @@ void CanvasBatcher::AddText(Text& text, float alpha, DrawLayer& layer) {
             Rect quad{x0, yTop - static_cast<float>(entry.height) * f, static_cast<float>(entry.width) * f,
                       static_cast<float>(entry.height) * f};
             if (pass == 0) {
-                for (glm::vec2 offset : offsets) {
-                    Rect moved{quad.x + offset.x, quad.y + offset.y, quad.width, quad.height};
-                    LocalQuad(layer, model, moved, entry.uvMin, entry.uvMax, rim, DrawTexture::Glyphs,
-                              nullptr);
-                }
+                float pad = static_cast<float>(entry.rimPad) * f;
+                Rect grown{quad.x - pad, quad.y - pad, quad.width + 2.0f * pad, quad.height + 2.0f * pad};
+                LocalQuad(layer, model, grown, entry.rimUvMin, entry.rimUvMax, rimColor,
+                          DrawTexture::GlyphRims, nullptr);
                 continue;
             }
             glm::vec4 color = Tinted(glyph.color, text.tint, glyph.color.a * alpha);

@@ -15,9 +15,9 @@ struct DrawVertex {
     glm::vec4 color;
 };
 
-// What a batch of triangles samples: nothing (plain colour), a sprite, the glyph atlas's coverage, or the
-// built-in soft dot of particles.
-enum class DrawTexture { White, Sprite, Glyphs, Dot };
+// What a batch of triangles samples: nothing (plain colour), a sprite, the glyph atlas's coverage or its
+// rims' coverage, or the built-in soft dot of particles.
+enum class DrawTexture { White, Sprite, Glyphs, GlyphRims, Dot };
 
 // A run of triangles drawn with one texture.
 struct DrawBatch {

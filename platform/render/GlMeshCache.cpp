@@ -2,7 +2,23 @@
 
 #include "platform/render/GlApi.h"
 
+#include <algorithm>
+
 #include "platform/mesh/Mesh.h"
+
+namespace {
+glm::vec3 BoxCenter(const std::vector<glm::vec3>& points) {
+    if (points.empty())
+        return glm::vec3(0.0f);
+    glm::vec3 low = points.front();
+    glm::vec3 high = points.front();
+    for (const glm::vec3& p : points) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    return (low + high) * 0.5f;
+}
+}  // namespace
 
 GlMeshCache::~GlMeshCache() {
     for (auto& [mesh, cached] : _cache)
@@ -78,6 +94,10 @@ void GlMeshCache::Upload(Cached& cached, const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
+    entry.center = BoxCenter(positions);
+    entry.radius = 0.0f;
+    for (const glm::vec3& p : positions)
+        entry.radius = std::max(entry.radius, glm::length(p - entry.center));
     cached.vertexData = positions.data();
     cached.normalData = normals.data();
     cached.vertexCount = positions.size();

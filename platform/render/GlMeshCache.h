@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,8 @@ public:
         unsigned int vertexBuffer = 0;
         unsigned int indexBuffer = 0;
         std::vector<Submesh> submeshes;
+        glm::vec3 center{0.0f};  // of a sphere round every vertex, in the mesh's own space
+        float radius = 0.0f;
     };
 
     GlMeshCache() = default;

@@ -3,8 +3,10 @@
 #include "platform/render/GlApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -38,35 +40,28 @@ void main() {
     gl_Position = uViewProjection * world;
 })";
 
+// Every kind of shading is one sum, colour = base + lit * light, where the light is the diffuse light or,
+// for toon shading, its step from shade to colour; and fog is a line in depth, flat where there is none.
+// The software renderer pays for every side of a branch on every pixel, so the kinds differ only in their
+// uniforms: a shader with a branch per kind cost it about 0.4 ms more in a Level5 frame.
 const char* meshFragment = R"(
 in float vDiffuseFront;
 in float vDiffuseBack;
 in float vDepth;
-uniform vec4 uColor;
-uniform vec3 uShadeColor;
-uniform int uMode;
-uniform vec3 uSunColor;
-uniform vec3 uAmbient;
-uniform int uFog;
+uniform vec3 uBase;
+uniform vec3 uLit;
+uniform float uToon;  // 1 for toon shading, else 0
+uniform float uAlpha;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogLine;  // the colour's share against the fog: uFogLine.x + uFogLine.y * depth
 out vec4 outColor;
 void main() {
     // the back of a two-sided surface is lit as if its normal faced the other way
     float diffuse = gl_FrontFacing ? vDiffuseFront : vDiffuseBack;
-    vec3 color;
-    if (uMode == 1) {
-        color = uColor.rgb;
-    } else if (uMode == 2) {
-        color = mix(uShadeColor, uColor.rgb, smoothstep(0.15, 0.35, diffuse));
-    } else {
-        color = uColor.rgb * (uAmbient + uSunColor * diffuse);
-    }
-    if (uFog == 1) {
-        float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-        color = mix(uFogColor, color, f);
-    }
-    outColor = vec4(color, uColor.a);
+    float light = mix(diffuse, smoothstep(0.15, 0.35, diffuse), uToon);
+    vec3 color = uBase + uLit * light;
+    float f = clamp(uFogLine.x + uFogLine.y * vDepth, 0.0, 1.0);
+    outColor = vec4(mix(uFogColor, color, f), uAlpha);
 })";
 
 // The gradient is worked out at the corners of a coarse grid over the screen and blended between them:
@@ -125,7 +120,7 @@ in float vDepth;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform int uCoverage;
+uniform int uCoverage;  // 0: colours, 1: the first channel is coverage, 2: the second is
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -133,6 +128,7 @@ out vec4 outColor;
 void main() {
     vec4 texel = texture(uTexture, vUv);
     if (uCoverage == 1) texel = vec4(1.0, 1.0, 1.0, texel.r);
+    else if (uCoverage == 2) texel = vec4(1.0, 1.0, 1.0, texel.g);
     vec4 color = vColor * texel;
     if (uFog == 1) {
         float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
@@ -143,6 +139,96 @@ void main() {
 
 glm::vec3 Rgb(Color c) {
     return {c.r, c.g, c.b};
+}
+
+// A material's shading in the terms of the mesh shader: colour = base + lit * light.
+struct MeshShading {
+    glm::vec3 base;
+    glm::vec3 lit;
+    float toon = 0.0f;  // 1 when the light steps from shade to colour
+};
+
+MeshShading ShadingOf(const Material& material, Color color, const RenderSettings& settings) {
+    glm::vec3 rgb = Rgb(color);
+    if (material.shader == "Unlit")
+        return {rgb, glm::vec3(0.0f)};
+    if (material.shader == "Toon") {
+        glm::vec3 shade = Rgb(material.HasColor("_ColorDimCurve")
+                                  ? material.GetColor("_ColorDimCurve")
+                                  : Color{color.r * 0.55f, color.g * 0.55f, color.b * 0.6f, 1.0f});
+        return {shade, rgb - shade, 1.0f};
+    }
+    return {rgb * Rgb(settings.ambientLight), rgb * Rgb(settings.sunColor)};
+}
+
+// The colour's share against the fog as a line in depth: all colour until the fog starts, none from where
+// it ends; without fog all colour everywhere.
+glm::vec2 FogLine(const RenderSettings& settings) {
+    if (!settings.fog)
+        return {1.0f, 0.0f};
+    float range = std::max(settings.fogEndDistance - settings.fogStartDistance, 1e-4f);
+    return {settings.fogEndDistance / range, -1.0f / range};
+}
+
+// The six planes that bound what a camera sees, facing inwards.
+class ViewVolume {
+public:
+    explicit ViewVolume(const glm::mat4& viewProjection) {
+        glm::mat4 rows = glm::transpose(viewProjection);
+        for (int axis = 0; axis < 3; ++axis) {
+            _planes[axis * 2] = rows[3] + rows[axis];
+            _planes[axis * 2 + 1] = rows[3] - rows[axis];
+        }
+        for (glm::vec4& plane : _planes)
+            plane /= glm::length(glm::vec3(plane));
+    }
+
+    // Whether a sphere of a mesh's own space, placed by `model`, is not wholly outside.
+    bool MayShow(const glm::mat4& model, glm::vec3 center, float radius) const {
+        glm::vec3 at = glm::vec3(model * glm::vec4(center, 1.0f));
+        float scale = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                                glm::length(glm::vec3(model[2]))});
+        for (const glm::vec4& plane : _planes) {
+            if (glm::dot(glm::vec3(plane), at) + plane.w < -radius * scale)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<glm::vec4, 6> _planes;
+};
+
+float Smoothstep(float edge0, float edge1, float x) {
+    float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The sky's one colour when every corner of its grid lies wholly below or wholly above the gradient, as it
+// does while the camera looks down on the arena: then the shader would paint that colour everywhere, and
+// clearing to it costs nothing where drawing the grid costs a depth test on every pixel of the screen.
+std::optional<glm::vec3> FlatSkyColor(const DrawList& frame, const RenderSettings& settings) {
+    if (!settings.skybox || !frame.hasCamera)
+        return std::nullopt;
+    glm::mat4 inverse = glm::inverse(frame.projection * frame.view);
+    bool allBottom = true;
+    bool allTop = true;
+    for (int row = 0; row <= skyRows; ++row) {
+        for (int column = 0; column <= skyColumns; ++column) {
+            float x = static_cast<float>(column) / skyColumns * 2.0f - 1.0f;
+            float y = static_cast<float>(row) / skyRows * 2.0f - 1.0f;
+            glm::vec4 far = inverse * glm::vec4(x, y, 1.0f, 1.0f);
+            glm::vec3 direction = glm::normalize(glm::vec3(far) / far.w - frame.cameraPosition);
+            float t = Smoothstep(-0.1f, 0.6f, direction.y);
+            allBottom = allBottom && t <= 0.0f;
+            allTop = allTop && t >= 1.0f;
+        }
+    }
+    if (allBottom)
+        return Rgb(settings.skybox->GetColor("_Color1"));
+    if (allTop)
+        return Rgb(settings.skybox->GetColor("_Color2"));
+    return std::nullopt;
 }
 }  // namespace
 
@@ -306,8 +392,9 @@ void GlRenderer::DrawFrame() {
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
-    Color clear = settings.fogColor;
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    std::optional<glm::vec3> flatSky = FlatSkyColor(_frame, settings);
+    glm::vec3 clear = flatSky.value_or(Rgb(settings.fogColor));
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -317,7 +404,8 @@ void GlRenderer::DrawFrame() {
         glDisable(GL_BLEND);
         DrawMeshes(_frame.opaqueMeshes, settings, false);
         // After the solid scene, so the software renderer shades the sky only where it shows.
-        DrawSky(settings);
+        if (!flatSky)
+            DrawSky(settings);
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
         DrawLayer(_frame.shadows, _frame.projection * _frame.view, settings, true);
@@ -361,18 +449,19 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
     _meshProgram->Use();
     _meshProgram->Set("uViewProjection", _frame.projection * _frame.view);
     _meshProgram->Set("uToLight", -glm::normalize(settings.sunDirection));
-    _meshProgram->Set("uSunColor", Rgb(settings.sunColor));
-    _meshProgram->Set("uAmbient", Rgb(settings.ambientLight));
     _meshProgram->Set("uCamera", _frame.cameraPosition);
     _meshProgram->Set("uCameraForward", _frame.cameraForward);
-    _meshProgram->Set("uFog", settings.fog ? 1 : 0);
     _meshProgram->Set("uFogColor", Rgb(settings.fogColor));
-    _meshProgram->Set("uFogRange", glm::vec2(settings.fogStartDistance, settings.fogEndDistance));
+    _meshProgram->Set("uFogLine", FogLine(settings));
     // The software renderer checks its whole state again after every change, so only changes are made.
     int cull = -1;
-    int mode = -1;
+    float toon = -1.0f;
+    ViewVolume view(_frame.projection * _frame.view);
     for (const MeshDraw& draw : meshes) {
         const GlMeshCache::Entry& gpu = _meshes->Get(draw.mesh);
+        // Off screen, a mesh would still cost the software renderer its every vertex and triangle.
+        if (!view.MayShow(draw.model, gpu.center, gpu.radius))
+            continue;
         _meshProgram->Set("uModel", draw.model);
         _meshProgram->Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(draw.model))));
         glBindVertexArray(gpu.vertexArray);
@@ -392,17 +481,13 @@ void GlRenderer::DrawMeshes(const std::vector<MeshDraw>& meshes, const RenderSet
             }
             Color base = material.color();
             base = {base.r * draw.tint.x, base.g * draw.tint.y, base.b * draw.tint.z, base.a * draw.tint.w};
-            int shading = material.shader == "Unlit" ? 1 : material.shader == "Toon" ? 2 : 0;
-            _meshProgram->Set("uColor", glm::vec4(base.r, base.g, base.b, base.a));
-            if (shading == 2) {
-                _meshProgram->Set("uShadeColor",
-                                  Rgb(material.HasColor("_ColorDimCurve")
-                                          ? material.GetColor("_ColorDimCurve")
-                                          : Color{base.r * 0.55f, base.g * 0.55f, base.b * 0.6f, 1.0f}));
-            }
-            if (shading != mode) {
-                _meshProgram->Set("uMode", shading);
-                mode = shading;
+            MeshShading shading = ShadingOf(material, base, settings);
+            _meshProgram->Set("uBase", shading.base);
+            _meshProgram->Set("uLit", shading.lit);
+            _meshProgram->Set("uAlpha", base.a);
+            if (shading.toon != toon) {
+                _meshProgram->Set("uToon", shading.toon);
+                toon = shading.toon;
             }
             const GlMeshCache::Submesh& submesh = gpu.submeshes[s];
             glDrawElements(
@@ -443,6 +528,7 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
                 texture = _textures->Sprite(batch.sprite);
                 break;
             case DrawTexture::Glyphs:
+            case DrawTexture::GlyphRims:
                 texture = _textures->Glyphs(_atlas);
                 break;
             case DrawTexture::Dot:
@@ -450,7 +536,9 @@ void GlRenderer::DrawLayer(const ::DrawLayer& layer, const glm::mat4& viewProjec
                 break;
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs ? 1 : 0);
+        _quadProgram->Set("uCoverage", batch.texture == DrawTexture::Glyphs      ? 1
+                                       : batch.texture == DrawTexture::GlyphRims ? 2
+                                                                                 : 0);
         _quadProgram->Set("uFog", fogged && batch.fog && settings.fog ? 1 : 0);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(batch.firstIndex) * 4));

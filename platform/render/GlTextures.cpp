@@ -11,19 +11,59 @@
 #include "platform/render/Sprite.h"
 
 namespace {
+// The next smaller level of an RGBA texture: each texel the mean of the 2 x 2 above it (a side one texel
+// long lends that texel to both).
+std::vector<std::uint8_t> HalfLevel(const std::vector<std::uint8_t>& above, int width, int height) {
+    int w = std::max(1, width / 2);
+    int h = std::max(1, height / 2);
+    std::vector<std::uint8_t> below(static_cast<std::size_t>(w) * h * 4);
+    auto texel = [&](int x, int y) {
+        std::size_t i = static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1);
+        return &above[i * 4];
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::uint8_t* quad[4] = {texel(2 * x, 2 * y), texel(2 * x + 1, 2 * y),
+                                           texel(2 * x, 2 * y + 1), texel(2 * x + 1, 2 * y + 1)};
+            std::uint8_t* out = &below[(static_cast<std::size_t>(y) * w + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] =
+                    static_cast<std::uint8_t>((quad[0][c] + quad[1][c] + quad[2][c] + quad[3][c] + 2) / 4);
+        }
+    }
+    return below;
+}
+
+// The smaller levels of the bound RGBA texture, made here rather than by glGenerateMipmap: a texture
+// whose levels the software renderer drew itself made it finish the whole frame drawn so far before the
+// first draw that sampled it, every frame.
+void UploadSmallerLevels(int width, int height, const std::uint8_t* pixels) {
+    std::vector<std::uint8_t> level(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    int count = 0;
+    while (width > 1 || height > 1) {
+        level = HalfLevel(level, width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, ++count, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, count);
+}
+
+// Mipmapped textures are RGBA.
 GLuint MakeTexture(int width, int height, GLenum format, const void* pixels, bool mipmaps) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum internal = format == GL_RED ? GL_R8 : GL_RGBA8;
+    GLenum internal = format == GL_RG ? GL_RG8 : GL_RGBA8;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width, height, 0, format, GL_UNSIGNED_BYTE,
                  pixels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadSmallerLevels(width, height, static_cast<const std::uint8_t*>(pixels));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -76,15 +116,20 @@ unsigned int GlTextures::Sprite(const std::shared_ptr<const ::Sprite>& sprite) {
 
 unsigned int GlTextures::Glyphs(const GlyphAtlas& atlas) {
     if (!_glyphs) {
-        _glyphs = MakeTexture(GlyphAtlas::size, GlyphAtlas::size, GL_RED, atlas.pixels().data(), false);
-        _glyphVersion = atlas.version();
+        _glyphs = MakeTexture(GlyphAtlas::size, GlyphAtlas::size, GL_RG, atlas.pixels().data(), false);
     } else if (_glyphVersion != atlas.version()) {
+        // only the rows that may have changed since the last upload, unless the atlas has started over
+        bool sameGeneration = atlas.generation() == _glyphGeneration;
+        int first = sameGeneration ? _glyphOpenRow : 0;
+        int end = sameGeneration ? atlas.unusedRow() : GlyphAtlas::size;
         glBindTexture(GL_TEXTURE_2D, _glyphs);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlyphAtlas::size, GlyphAtlas::size, GL_RED, GL_UNSIGNED_BYTE,
-                        atlas.pixels().data());
-        _glyphVersion = atlas.version();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, GlyphAtlas::size, end - first, GL_RG, GL_UNSIGNED_BYTE,
+                        atlas.pixels().data() + static_cast<std::size_t>(first) * GlyphAtlas::size * 2);
     }
+    _glyphVersion = atlas.version();
+    _glyphGeneration = atlas.generation();
+    _glyphOpenRow = atlas.openRow();
     return _glyphs;
 }
 

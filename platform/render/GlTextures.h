@@ -32,5 +32,7 @@ private:
     unsigned int _white = 0;
     unsigned int _dot = 0;
     unsigned int _glyphs = 0;
-    int _glyphVersion = -1;
+    int _glyphVersion = -1;  // of the atlas as last uploaded
+    int _glyphGeneration = -1;
+    int _glyphOpenRow = 0;
 };

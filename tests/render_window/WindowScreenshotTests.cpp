@@ -244,3 +244,94 @@ TEST_F(WindowScreenshot, ALandscapeWindowDrawsThePortraitGameInACentredColumn) {
     EXPECT_NEAR(columnTop.y, 853.0f, 1.5f);
     EXPECT_LT(SdlInput::WindowToScreen({10.0f, 360.0f}, window->size(), engine.display).x, 0.0f);
 }
+
+// Looking straight down or straight up, the sky is one colour over the whole screen: its bottom colour
+// below the horizon, its top colour above it; the fog's colour shows nowhere.
+TEST_F(WindowScreenshot, ASkyWhollyBelowOrAboveTheHorizonIsItsBottomOrTopColour) {
+    Window window(engine, WindowOptions{});
+    engine.display.SetResolution(480, 853, false, 60);
+    const Color bottom{1.0f, 0.8f, 0.6f, 1.0f};
+    const Color top{0.1f, 0.3f, 0.9f, 1.0f};
+    engine.renderSettings.fogColor = Color{0.2f, 0.9f, 0.2f, 1.0f};
+    engine.renderSettings.skybox->SetColor("_Color1", bottom);
+    engine.renderSettings.skybox->SetColor("_Color2", top);
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    const struct {
+        const char* view;
+        glm::vec3 lookAt;
+        Color expected;
+    } cases[] = {{"down", {0.0f, -10.0f, 0.01f}, bottom}, {"up", {0.0f, 10.0f, 0.01f}, top}};
+    for (const auto& c : cases) {
+        cameraObject.transform.LookAt(c.lookAt);
+        window.PumpEvents();
+        engine.Step(1.0f / 60.0f);
+        FrameImage frame = window.renderer().LastFrame();
+        for (int x : {0, 240, 479}) {
+            for (int y : {0, 426, 852}) {
+                Color seen = PixelAt(frame, x, y);
+                EXPECT_NEAR(seen.r, c.expected.r, 0.01f) << c.view << " at " << x << ", " << y;
+                EXPECT_NEAR(seen.g, c.expected.g, 0.01f) << c.view << " at " << x << ", " << y;
+                EXPECT_NEAR(seen.b, c.expected.b, 0.01f) << c.view << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// A long bar whose middle lies far beyond the right edge of the view still shows the end that reaches in.
+TEST_F(WindowScreenshot, AMeshReachingIntoTheViewFromFarOffScreenIsDrawn) {
+    Window window(engine, WindowOptions{});
+    engine.display.SetResolution(480, 853, false, 60);
+    engine.renderSettings.skybox = nullptr;
+    engine.renderSettings.fogColor = Color{0.0f, 0.0f, 0.0f, 1.0f};
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    cameraObject.transform.LookAt({0.0f, 0.0f, 1.0f});
+    // at a depth of 10 the view is 6.5 wide; the bar runs from 1 to 21
+    AddMesh(engine, PrimitiveShape::Cube, {11.0f, 0.0f, 10.0f}, {20.0f, 2.0f, 2.0f},
+            Color{1.0f, 0.0f, 0.0f, 1.0f});
+    window.PumpEvents();
+    engine.Step(1.0f / 60.0f);
+    FrameImage frame = window.renderer().LastFrame();
+    EXPECT_GT(PixelAt(frame, 470, 426).r, 0.2f) << "the bar's end is missing";
+    EXPECT_LT(PixelAt(frame, 10, 426).r, 0.05f) << "the left of the view shows the bar";
+}
+
+// A plane seen from above in the sun, in each kind of shading: unlit it shows its colour as it is, lit
+// its colour in the ambient light and the sun, toon its full colour, since the sun is high enough to
+// light it.
+TEST_F(WindowScreenshot, EachKindOfShadingLightsAPlaneInTheSunAsItShould) {
+    Window window(engine, WindowOptions{});
+    engine.display.SetResolution(480, 853, false, 60);
+    SceneObject& cameraObject = engine.scene.CreateObject("Camera");
+    cameraObject.tag = Camera::mainTag;
+    cameraObject.Add<Camera>();
+    cameraObject.transform.SetPosition({0.0f, 5.0f, 0.0f});
+    cameraObject.transform.LookAt({0.0f, 0.0f, 0.01f});
+    const Color color{0.5f, 0.3f, 0.1f, 1.0f};
+    SceneObject& plane = AddMesh(engine, PrimitiveShape::Plane, {0, 0, 0}, {10, 1, 10}, color);
+    const RenderSettings& settings = engine.renderSettings;
+    float sun = -glm::normalize(settings.sunDirection).y;
+    auto lit = [&](float c, float ambient, float light) { return c * (ambient + light * sun); };
+    const struct {
+        const char* shader;
+        Color expected;
+    } cases[] = {
+        {"Unlit", color},
+        {"Lit", Color{lit(color.r, settings.ambientLight.r, settings.sunColor.r),
+                      lit(color.g, settings.ambientLight.g, settings.sunColor.g),
+                      lit(color.b, settings.ambientLight.b, settings.sunColor.b), 1.0f}},
+        {"Toon", color},
+    };
+    for (const auto& c : cases) {
+        plane.Get<MeshRenderer>()->sharedMaterials = {Colored(c.shader, color)};
+        window.PumpEvents();
+        engine.Step(1.0f / 60.0f);
+        Color seen = PixelAt(window.renderer().LastFrame(), 240, 426);
+        EXPECT_NEAR(seen.r, c.expected.r, 0.01f) << c.shader;
+        EXPECT_NEAR(seen.g, c.expected.g, 0.01f) << c.shader;
+        EXPECT_NEAR(seen.b, c.expected.b, 0.01f) << c.shader;
+    }
+}

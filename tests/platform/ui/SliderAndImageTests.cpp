@@ -132,23 +132,31 @@ TEST_F(CanvasDrawingTest, RimmedLabelsDrawTheirRimUnderTheGlyphs) {
     text.outlineColor = Color{0, 0, 0, 0.8f};
     text.outlineWidth = 2.0f;
     DrawLayer rimmed = Draw();
-    ASSERT_EQ(rimmed.vertices.size(), 2u * 9u * 4u) << "eight rim copies and the glyph itself";
-    ASSERT_EQ(rimmed.batches.size(), 1u) << "all in the glyph batch, in drawing order";
-    const std::size_t rimVertices = 2u * 8u * 4u;
+    ASSERT_EQ(rimmed.vertices.size(), 2u * 2u * 4u) << "one rim quad and the glyph itself per glyph";
+    ASSERT_EQ(rimmed.batches.size(), 2u) << "every rim first, then every glyph, in drawing order";
+    EXPECT_EQ(rimmed.batches[0].texture, DrawTexture::GlyphRims);
+    EXPECT_EQ(rimmed.batches[1].texture, DrawTexture::Glyphs);
+    const std::size_t rimVertices = 2u * 4u;
     for (std::size_t i = 0; i < rimmed.vertices.size(); ++i) {
         glm::vec4 c = rimmed.vertices[i].color;
         if (i < rimVertices) {
             EXPECT_FLOAT_EQ(c.x, 0.0f) << "rim first, at " << i;
-            EXPECT_FLOAT_EQ(c.w, 0.4f) << "the rim's alpha times the label's";
+            EXPECT_FLOAT_EQ(c.w, 0.5f) << "the label's alpha: the atlas holds the rim's own, at " << i;
         } else {
             EXPECT_FLOAT_EQ(c.x, 1.0f) << "then the glyphs, at " << i;
         }
     }
-    // Each rim copy is the glyph moved by the width: the first glyph's first copy lies 2 units right.
-    glm::vec3 glyph = rimmed.vertices[rimVertices].position;
-    glm::vec3 copy = rimmed.vertices[0].position;
-    EXPECT_NEAR(copy.x - glyph.x, 2.0f, 1e-4f);
-    EXPECT_NEAR(copy.y - glyph.y, 0.0f, 1e-4f);
+    // Each glyph's rim quad reaches beyond the glyph's by at least the rim's width on every side.
+    for (std::size_t glyph = 0; glyph < 2; ++glyph) {
+        glm::vec3 rimLow = rimmed.vertices[glyph * 4].position;  // bottom-left, then top-right two later
+        glm::vec3 rimHigh = rimmed.vertices[glyph * 4 + 2].position;
+        glm::vec3 low = rimmed.vertices[rimVertices + glyph * 4].position;
+        glm::vec3 high = rimmed.vertices[rimVertices + glyph * 4 + 2].position;
+        EXPECT_LE(rimLow.x, low.x - 2.0f) << glyph;
+        EXPECT_LE(rimLow.y, low.y - 2.0f) << glyph;
+        EXPECT_GE(rimHigh.x, high.x + 2.0f) << glyph;
+        EXPECT_GE(rimHigh.y, high.y + 2.0f) << glyph;
+    }
     for (std::size_t i = 0; i < plain.vertices.size(); ++i)
         EXPECT_EQ(rimmed.vertices[rimVertices + i].position, plain.vertices[i].position);
 

@@ -56,8 +56,9 @@ TEST_P(ChaseToTouch, TheCarrierPassesToItsTargetWithinFourSecondsOfBeingReady) {
         1.5 + 4.0);
     ASSERT_TRUE(passed) << "no pass " << game.engine.clock.time - received << " s after the pick-up";
     EXPECT_GE(game.engine.clock.time - received, 1.5) << "not before it may pass";
-    if (c.playerTarget)
+    if (c.playerTarget) {
         EXPECT_LT(moved, 0.1f) << "the standing player was pushed";
+    }
 }
 
 const glm::vec3 east{1.0f, 0.0f, 0.0f};

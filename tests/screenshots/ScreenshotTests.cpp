@@ -88,7 +88,7 @@ struct Shot {
     std::string name;
     std::vector<std::string> arguments;
     double at = 0.0;
-    BombtagRun run;
+    BombtagRun run{};
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
     fs::path folder() const { return work / (name + "-run"); }

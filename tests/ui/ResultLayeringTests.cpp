@@ -89,7 +89,8 @@ TEST(ResultLayering, NamesUnderTheMenuStripWaitForTheMatch) {
     game.Tap();
     game.Seconds(1.0);
     for (Bot* bot : game.Bots()) {
-        if (auto* name = bot->object().FindInDescendants<WorldText>())
+        if (auto* name = bot->object().FindInDescendants<WorldText>()) {
             EXPECT_GT(name->color.a, 0.0f) << bot->object().name;
+        }
     }
 }

@@ -118,8 +118,9 @@ TEST(Steering, ConfirmComesOncePerPressOfTheKeysThatAnswerAButton) {
             << static_cast<int>(c.event.kind) << " " << KeyName(c.event.key);
         input.Push(c.event);  // again while held: a stick held out, a key repeating
         input.Sample(0.1);
-        if (c.event.kind == InputEvent::Kind::Stick)
+        if (c.event.kind == InputEvent::Kind::Stick) {
             EXPECT_FALSE(input.ConfirmPressed()) << "a stick held out confirms once";
+        }
         input.Sample(0.2);
         EXPECT_FALSE(input.ConfirmPressed());
     }

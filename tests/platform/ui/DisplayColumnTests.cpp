@@ -37,8 +37,9 @@ TEST_P(DisplayColumn, TheGamesScreenIsTheColumnAndPointsMapThroughIt) {
     glm::vec2 topLeft = display.DeviceToScreen(fraction(c.column.x, 0.0f));
     EXPECT_NEAR(topLeft.x, 0.0f, 1e-2f);
     EXPECT_NEAR(topLeft.y, static_cast<float>(c.gameHeight), 1e-2f);
-    if (c.column.x > 0.0f)
+    if (c.column.x > 0.0f) {
         EXPECT_LT(display.DeviceToScreen(fraction(c.column.x * 0.5f, 10.0f)).x, 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -238,7 +238,7 @@ void AnimationController::TakeTransitionIfAny() {
 void AnimationController::Enter(int state, float time, float blend) {
     _current = state;
     _time = time;
-    _blendFrom = _shown;
+    _blendFrom = Shown();
     _blendTime = 0.0f;
     _blendDuration = blend > 0.0f ? blend : 0.0f;
 }
@@ -259,7 +259,17 @@ void AnimationController::Bind() {
 
 void AnimationController::ShowPose() {
     if (_bound)
-        Pose(_shown, ~0u);
+        Pose(Shown(), ~0u);
+}
+
+const RigPose& AnimationController::Shown() {
+    if (!_shownKept) {
+        _shown = _states[static_cast<std::size_t>(_shownState)].clip.Sample(_shownAt);
+        if (_shownBlend >= 0.0f)
+            _shown = RigPose::Blend(_blendFrom, _shown, _shownBlend);
+        _shownKept = true;
+    }
+    return _shown;
 }
 
 void AnimationController::Pose(const RigPose& pose, std::uint32_t parts) {
@@ -298,19 +308,23 @@ void AnimationController::Step(float seconds) {
     std::vector<AnimationEvent> passed;
     state.clip.ForEachEventPassed(before, after, [&](const AnimationEvent& e) { passed.push_back(e); });
 
-    // the pose, cross-faded from where the last state left the rig
-    RigPose pose = state.clip.Sample(after);
+    // the pose, cross-faded from where the last state left the rig; worked out when it is needed
+    _shownState = _current;
+    _shownAt = after;
+    _shownBlend = -1.0f;
     if (_blendDuration > 0.0f) {
         _blendTime += seconds;
-        if (_blendTime >= _blendDuration) {
+        if (_blendTime >= _blendDuration)
             _blendDuration = 0.0f;
-        } else {
-            pose = RigPose::Blend(_blendFrom, pose, _blendTime / _blendDuration);
-        }
+        else
+            _shownBlend = _blendTime / _blendDuration;
     }
-    std::uint32_t rootOnly = 1u << static_cast<int>(RigPart::Root);
-    Pose(pose, engine().pictures ? ~0u : rootOnly);
-    _shown = pose;
+    _shownKept = false;
+    std::uint32_t root = 1u << static_cast<int>(RigPart::Root);
+    if (engine().pictures)
+        Pose(Shown(), ~0u);
+    else if (state.clip.movesRoot() || (_setMoved & root))
+        Pose(Shown(), root);
 
     // handlers may set parameters or play states: they see a finished step
     if (passed.empty())

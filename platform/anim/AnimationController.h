@@ -70,9 +70,9 @@ public:
     // A cross-fade into the current state is still running.
     bool IsInTransition(int layer = 0) const;
 
-    // Sets the rig's parts to the pose of the last step. A run that makes no picture moves only the rig root
-    // at each step and leaves the parts below it be, since nothing but the picture sees them; code that
-    // reads them (the ragdoll taking the body over) calls this first.
+    // Sets the rig's parts to the pose of the last step. A run that makes no picture works out and sets only
+    // the rig root's pose at each step, and only for a clip that moves it, since nothing but the picture
+    // sees the parts below it; code that reads them (the ragdoll taking the body over) calls this first.
     void ShowPose();
 
     // Adds the state of `defaultClip` when one is named and the code has added none.
@@ -119,6 +119,8 @@ private:
     void TakeTransitionIfAny();
     void Enter(int state, float time, float blend);
     void Bind();
+    // The pose of the last step.
+    const RigPose& Shown();
     // Sets the parts of `parts` (a bit per RigPart) to the pose.
     void Pose(const RigPose& pose, std::uint32_t parts);
     void Step(float seconds);
@@ -127,8 +129,14 @@ private:
     std::vector<State> _states;
     std::vector<Transition> _transitions;
     int _current = -1;
-    float _time = 0.0f;           // seconds into the current state, at its own speed
-    RigPose _shown;               // the pose of the last step, where a cross-fade starts from
+    float _time = 0.0f;  // seconds into the current state, at its own speed
+    // The pose of the last step, where a cross-fade starts from: the state, how far into its clip and how
+    // far into the cross-fade (-1: none), worked out into _shown only when asked for (see Shown).
+    int _shownState = 0;
+    float _shownAt = 0.0f;
+    float _shownBlend = -1.0f;
+    RigPose _shown;
+    bool _shownKept = true;
     std::uint32_t _setMoved = 0;  // the parts the poses last set on the rig move, a bit per RigPart
     RigPose _blendFrom;
     float _blendTime = 0.0f;

@@ -152,7 +152,7 @@ const std::vector<ProceduralClip>& CharacterClips::All() {
         {"Hit", 0.5f, false, Hit},
         {"GetHit", 0.5f, false, GetHit},
         {"Stun", 1.0f, true, Stun},
-        {"CoinSpin", 1.0f, true, CoinSpin},
+        {"CoinSpin", 1.0f, true, CoinSpin, {}, true},
     };
     return clips;
 }

@@ -14,9 +14,10 @@ class ProceduralClip {
 public:
     using Sampler = void (*)(float phase, RigPose& pose);
 
-    // A clip of `length` seconds (a length that is not positive counts as 1) posed by `sampler`.
+    // A clip of `length` seconds (a length that is not positive counts as 1) posed by `sampler`, which moves
+    // the rig root only when `movesRoot` says so.
     ProceduralClip(std::string name, float length, bool loop, Sampler sampler,
-                   std::vector<AnimationEvent> events = {});
+                   std::vector<AnimationEvent> events = {}, bool movesRoot = false);
 
     // The clip's name, as states and templates name it.
     const std::string& name() const { return _name; }
@@ -24,11 +25,14 @@ public:
     float length() const { return _length; }
     // Whether playback wraps round at the end rather than holding the last pose.
     bool loop() const { return _loop; }
+    // Whether the clip turns or shifts the rig root itself (a coin's spin), not only parts below it.
+    bool movesRoot() const { return _movesRoot; }
     // The events along the clip, in the order of their times.
     const std::vector<AnimationEvent>& events() const { return _events; }
 
     // The pose at `normalizedTime` plays into the clip: wrapped for a looping clip, held at the end for
-    // one that plays once.
+    // one that plays once. Throws std::logic_error when the sampler moves the root of a clip that said it
+    // does not.
     RigPose Sample(float normalizedTime) const;
     // Hands `handle` every event passed when playback moves from `fromNormalized` (not included) to
     // `toNormalized` (included), counting each loop of a looping clip.
@@ -41,6 +45,7 @@ private:
     bool _loop;
     Sampler _sampler;
     std::vector<AnimationEvent> _events;
+    bool _movesRoot;
 };
 
 template <class F>

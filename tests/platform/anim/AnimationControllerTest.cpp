@@ -240,3 +240,13 @@ TEST_F(AnimationControllerTest, WithoutPicturesThePartsTakeTheDrawnPoseWhenAsked
         rest = PartPlaces(parts);
     }
 }
+
+// A run without pictures poses a rig's root only for a clip that says it moves the root, so a clip that
+// moves it unannounced is refused the first time it is sampled.
+TEST(ProceduralClipTest, AClipMovesTheRigRootOnlyIfItSaysSo) {
+    auto spin = [](float phase, RigPose& pose) { pose.Turn(RigPart::Root, {0.0f, 360.0f * phase, 0.0f}); };
+    ProceduralClip announced("Spin", 1.0f, true, spin, {}, true);
+    EXPECT_TRUE(announced.Sample(0.25f).Moves(RigPart::Root));
+    ProceduralClip unannounced("Spin", 1.0f, true, spin);
+    EXPECT_THROW(unannounced.Sample(0.25f), std::logic_error);
+}

@@ -1,9 +1,7 @@
 // An autoplayed run stops only when its last match has been left through the result screen, so what the
 // data folder keeps agrees with every line the run printed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/SqlitePrefsStore.h"
 #include "tests/platform/prefs/TempFolder.h"
+#include "tests/support/BombtagRun.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -43,24 +42,15 @@ Printed ReadReport(const std::string& output) {
     return printed;
 }
 
-int Count(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST(AutoplayRun, TheDataFolderHasBookedEveryPrintedMatch) {
     TempFolder temp;
     fs::path data = temp.path() / "data";
-    fs::path output = temp.path() / "output";
     const int matches = 6;
-    std::string command = std::string("'") + BOMBTAG_EXE + "' --headless --autoplay --matches " +
-                          std::to_string(matches) + " --seed 2 --level 1 --data-dir '" + data.string() +
-                          "' >'" + output.string() + "' 2>&1";
-    int status = std::system(command.c_str());
-    std::string printedText = ReadFile(output);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << printedText;
+    BombtagRun run = BombtagRun::Start({"--headless", "--autoplay", "--matches", std::to_string(matches), "--seed",
+                                        "2", "--level", "1", "--data-dir", data.string()},
+                                       temp.path());
+    const std::string& printedText = run.out;
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
     Printed printed = ReadReport(printedText);
     ASSERT_EQ(printed.matches, matches) << printedText;
@@ -78,8 +68,8 @@ TEST(AutoplayRun, TheDataFolderHasBookedEveryPrintedMatch) {
     EXPECT_EQ(store.GetInt("level", 0), 1 + printed.won);
 
     std::string analytics = ReadFile(data / "analytics.jsonl");
-    EXPECT_EQ(Count(analytics, "\"event\":\"level_started\""), matches);
-    EXPECT_EQ(Count(analytics, "\"event\":\"level_finished\""), matches);
-    EXPECT_EQ(Count(analytics, "\"event\":\"level_finished\",\"completed\":true"), printed.won);
+    EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_started\""), matches);
+    EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_finished\""), matches);
+    EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_finished\",\"completed\":true"), printed.won);
 }
 }  // namespace

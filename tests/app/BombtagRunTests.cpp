@@ -320,13 +320,6 @@ int CreditedCoins(const std::string& trace) {
     return coins;
 }
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
-
 TEST(BombtagRun, RunsSharingADataFolderLoseNoCoinsNorCounts) {
     TempFolder temp;
     fs::path data = temp.path() / "shared";

@@ -59,3 +59,11 @@ struct BombtagRun {
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
+
+// How many times `part` stands in `text` (a run's output, a trace, a data file), overlaps counted.
+inline int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}

@@ -10,6 +10,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/audio/WavReader.h"
+#include "tests/platform/prefs/TempFolder.h"
 
 namespace {
 void Put(std::string& out, std::uint32_t value, int bytes) {
@@ -48,9 +49,10 @@ protected:
         std::ofstream(file, std::ios::binary) << bytes;
         return ReadWav(file, "Sounds/Test");
     }
-    void TearDown() override { std::filesystem::remove(file); }
 
-    std::filesystem::path file = std::filesystem::temp_directory_path() / "bombtag-browser-sound.wav";
+    // A folder of each test's own: the tests run side by side in separate processes.
+    TempFolder folder;
+    std::filesystem::path file = folder.path() / "sound.wav";
 };
 
 TEST_F(WavReader, ReadsSixteenBitSamplesPastOtherChunks) {

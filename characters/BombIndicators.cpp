@@ -25,7 +25,8 @@ void BombIndicators::OnFirstFrame() {
 }
 
 void BombIndicators::OnFrame() {
-    if (!targetBomb || !mainCam || !pointer || !counter)
+    // The pointer and the badge are drawn and never read.
+    if (!engine().pictures || !targetBomb || !mainCam || !pointer || !counter)
         return;
     targetPos = targetBomb->transform.position();
     glm::vec3 viewport = mainCam->WorldToViewportPoint(targetPos);

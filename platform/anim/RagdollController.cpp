@@ -270,6 +270,8 @@ void RagdollController::HandOver(RigPart kind, SceneObject& part, float partMass
     auto& body = carrier.Add<RigidBody>();
     body.mass = partMass;
     body.canSleep = true;
+    // The dead have left play: their bodies land on the arena and on one another, and touch nothing alive.
+    body.apartFromPlay = true;
     handed.carrier = carrier;
     handed.body = &body;
     _parts.push_back(handed);

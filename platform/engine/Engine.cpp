@@ -16,6 +16,8 @@ void Engine::Step(float dt) {
     input.Sample(clock.time);
     ui.BeginFrame(scene, input.pointer(), pictures);
     scene.RunFirstFrames();
+    // Bodies apart from play are there only to be seen.
+    physics.SimulateApart(pictures);
     _physicsBacklog += clock.deltaTime;
     while (_physicsBacklog + 1e-7 >= Clock::fixedDeltaTime) {
         scene.RunPhysicsHooks();

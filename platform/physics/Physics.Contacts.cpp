@@ -132,9 +132,10 @@ std::vector<BeginEvent> Physics::Impl::CollectBegins() {
     std::unordered_set<PairKey, PairKeyHash> now;
     std::unordered_map<PairKey, std::size_t, PairKeyHash> fresh;
     std::vector<BeginEvent> begins;
-    int manifolds = dispatcher.getNumManifolds();
+    // Only play raises contacts: what happens apart from it stays there.
+    int manifolds = play.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btPersistentManifold* manifold = play.dispatcher.getManifoldByIndexInternal(i);
         for (int j = 0; j < manifold->getNumContacts(); ++j) {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* a = RecordAt(manifold->getBody0(), point.m_index0);

@@ -173,10 +173,10 @@ void Physics::Impl::GroupJoined() {
             continue;
         body->jointGroup = group;
         if (body->inWorld)
-            world.refreshBroadphaseProxy(body->rigid.get());
+            WorldOf(body->builtApart).world.refreshBroadphaseProxy(body->rigid.get());
         for (auto& collider : colliders) {
             if (collider->builtOwner == body.get() && collider->inWorld)
-                world.refreshBroadphaseProxy(collider->object.get());
+                WorldOf(collider->builtApart).world.refreshBroadphaseProxy(collider->object.get());
         }
     }
 }
@@ -185,31 +185,31 @@ void Physics::Impl::SyncJoints() {
     for (auto& joint : joints) {
         BodyRecord& a = *joint->a;
         BodyRecord& b = *joint->b;
-        bool wanted = a.inWorld && b.inWorld && !(a.builtKinematic && b.builtKinematic);
-        if (wanted == joint->inWorld)
-            continue;
-        if (!wanted) {
+        bool wanted =
+            a.inWorld && b.inWorld && !(a.builtKinematic && b.builtKinematic) && a.builtApart == b.builtApart;
+        if (joint->inWorld && (!wanted || joint->builtApart != a.builtApart))
             TakeOut(*joint);
+        if (!wanted || joint->inWorld)
             continue;
-        }
         if (!joint->constraint)
             joint->constraint = MakeConstraint(*joint);
-        world.addConstraint(joint->constraint.get(), true);
+        joint->builtApart = a.builtApart;
+        WorldOf(joint->builtApart).world.addConstraint(joint->constraint.get(), true);
         joint->inWorld = true;
     }
 }
 
 void Physics::Impl::TakeOut(JointRecord& record) {
     if (record.inWorld)
-        world.removeConstraint(record.constraint.get());
+        WorldOf(record.builtApart).world.removeConstraint(record.constraint.get());
     record.inWorld = false;
 }
 
-bool Physics::Impl::PrepareJoints() {
+bool Physics::Impl::PrepareJoints(const BulletWorld& in) {
     // bodies that touched something in the last step
     std::vector<const BodyRecord*> touching;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+    for (int i = 0; i < in.dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold* manifold = in.dispatcher.getManifoldByIndexInternal(i);
         if (manifold->getNumContacts() == 0)
             continue;
         for (const btCollisionObject* object : {manifold->getBody0(), manifold->getBody1()}) {
@@ -222,6 +222,8 @@ bool Physics::Impl::PrepareJoints() {
     };
     bool anyStrained = false;
     for (auto& joint : joints) {
+        if (!joint->inWorld || joint->builtApart != IsApart(in))
+            continue;
         bool strained = Strained(*joint);
         anyStrained = anyStrained || strained;
         bool calm = !strained && !touches(joint->a) && !touches(joint->b);
@@ -232,7 +234,9 @@ bool Physics::Impl::PrepareJoints() {
     return anyStrained;
 }
 
-void Physics::Impl::StepWorld(float dt, int substeps) {
+void Physics::Impl::StepWorld(BulletWorld& in, float dt) {
+    btDiscreteDynamicsWorld& world = in.world;
+    int substeps = PrepareJoints(in) ? jointSubsteps : 1;
     if (substeps <= 1) {
         world.stepSimulation(dt, 0, dt);
         return;
@@ -245,7 +249,7 @@ void Physics::Impl::StepWorld(float dt, int substeps) {
     };
     std::vector<Path> paths;
     for (auto& record : bodies) {
-        if (record->inWorld && record->builtKinematic)
+        if (record->inWorld && record->builtKinematic && record->builtApart == IsApart(in))
             paths.push_back({record->rigid.get(), record->rigid->getInterpolationWorldTransform(),
                              record->rigid->getWorldTransform()});
     }

@@ -92,7 +92,7 @@ std::vector<ColliderRecord*> Overlapping(Physics::Impl& impl, glm::vec3 center, 
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
     OverlapCollector collector(impl, probe);
-    impl.world.contactTest(&probe, collector);
+    impl.play.world.contactTest(&probe, collector);
     std::vector<ColliderRecord*> found = std::move(collector.found);
     std::sort(found.begin(), found.end(), [](const auto* x, const auto* y) { return x->id < y->id; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -128,7 +128,7 @@ bool Physics::SegmentHits(glm::vec3 from, glm::vec3 to, unsigned layerMask) {
     if (!Containing(*_impl, from, layerMask).empty())
         return true;
     RayCollector collector(*_impl, layerMask, true);
-    _impl->world.rayTest(ToBullet(from), ToBullet(to), collector);
+    _impl->play.world.rayTest(ToBullet(from), ToBullet(to), collector);
     return !collector.hits.empty();
 }
 
@@ -147,7 +147,7 @@ std::vector<RayHit> Physics::RayHits(glm::vec3 origin, glm::vec3 direction, floa
     glm::vec3 unit = glm::normalize(direction);
     glm::vec3 end = origin + unit * length;
     RayCollector collector(*_impl, layerMask, false);
-    _impl->world.rayTest(ToBullet(origin), ToBullet(end), collector);
+    _impl->play.world.rayTest(ToBullet(origin), ToBullet(end), collector);
     for (ColliderRecord* record : Containing(*_impl, origin, layerMask)) {
         auto existing = std::find_if(collector.hits.begin(), collector.hits.end(),
                                      [record](const auto& h) { return h.record == record; });

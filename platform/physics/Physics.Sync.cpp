@@ -87,6 +87,7 @@ BodySettings SettingsOf(const RigidBody& body, glm::vec3 gravity) {
             body.maxAngularVelocity,
             glm::bvec3(body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ),
             body.canSleep,
+            body.apartFromPlay,
             gravity};
 }
 
@@ -103,15 +104,25 @@ bool SameMembers(const std::vector<BodyRecord::Member>& a, const std::vector<Bod
 }  // namespace
 
 void Physics::Impl::Sync() {
-    // live bodies by object, so colliders can find theirs; indexed anew only when that set changed
+    // live bodies by object, so colliders can find theirs; indexed anew only when that set, or a body's
+    // side of play, changed
+    bool apartWanted = false;
     for (auto& body : bodies) {
         const RigidBody& b = *body->body;
         const SceneObject& object = b.object();
         bool live = !b.destroyQueued() && !object.destroyQueued() && object.activeInHierarchy();
-        liveBodiesChanged = liveBodiesChanged || live != body->live;
+        bool dormant = live && b.apartFromPlay && !simulateApart;
+        liveBodiesChanged = liveBodiesChanged || live != body->live || b.apartFromPlay != body->apart ||
+                            dormant != body->dormant;
         body->live = live;
+        body->apart = b.apartFromPlay;
+        body->dormant = dormant;
         body->pending.clear();
+        apartWanted = apartWanted || (live && !dormant && b.apartFromPlay);
     }
+    // the scenery's copies come and go with the bodies apart from play
+    liveBodiesChanged = liveBodiesChanged || apartWanted != apartInUse;
+    apartInUse = apartWanted;
     if (liveBodiesChanged) {
         bodyByObject.clear();
         for (auto& body : bodies) {
@@ -151,6 +162,10 @@ void Physics::Impl::SyncCollider(ColliderRecord& record) {
         record.syncKept = false;
         return;
     }
+    // still on the same dormant body: nothing about it matters until the body wakes
+    if (record.mode == ColliderRecord::Mode::Dormant && record.syncKept &&
+        record.syncedBodies == liveBodiesVersion && record.syncedMoves == collider.transform().moves())
+        return;
     ReadPlacement(record);
     ColliderShape shape = collider.Shape(record.readScale);
     bool unchanged = record.syncKept && record.syncedMoves == record.readMoves &&
@@ -173,7 +188,7 @@ void Physics::Impl::SyncCollider(ColliderRecord& record) {
         record.syncedShape = member.shape;
         record.syncedMemberPosition = member.position;
         record.syncedMemberRotation = member.rotation;
-    } else {
+    } else if (record.mode == ColliderRecord::Mode::Own) {
         record.syncedShape = record.builtShape;
     }
 }
@@ -186,9 +201,14 @@ void Physics::Impl::SyncChanged(ColliderRecord& record, ColliderShape shape) {
     CheckShape(shape, object);
 
     BodyRecord* owner = OwnerOf(object);
+    if (owner && owner->dormant) {
+        TakeOut(record);
+        record.mode = ColliderRecord::Mode::Dormant;
+        record.owner = owner;
+        return;
+    }
     if (owner && !collider.isTrigger && shape.kind != ColliderShape::Kind::Mesh) {
-        if (record.mode == ColliderRecord::Mode::Own)
-            TakeOut(record);
+        TakeOut(record);
         record.mode = ColliderRecord::Mode::Member;
         record.owner = owner;
         BodyRecord::Member member{&record, std::move(shape), glm::vec3(0.0f),
@@ -245,11 +265,12 @@ void Physics::Impl::ReadPlacement(ColliderRecord& record) {
 void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position,
                             glm::quat rotation) {
     bool trigger = record.collider->isTrigger;
+    bool isApart = record.owner && record.owner->apart;
     bool rebuild = !record.shape || !(shape == record.builtShape);
-    bool readd =
-        rebuild || !record.inWorld || trigger != record.builtTrigger || record.owner != record.builtOwner;
+    bool readd = rebuild || !record.inWorld || trigger != record.builtTrigger ||
+                 record.owner != record.builtOwner || isApart != record.builtApart;
     if (readd && record.inWorld) {
-        world.removeCollisionObject(record.object.get());
+        WorldOf(record.builtApart).world.removeCollisionObject(record.object.get());
         record.inWorld = false;
     }
     if (rebuild) {
@@ -257,6 +278,7 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
         std::unique_ptr<btCollisionShape> made = MakeShape(shape, mesh);
         if (!made) {
             // A mesh without triangles has no volume to take part with.
+            TakeOut(record);
             record.shape.reset();
             record.mesh.reset();
             record.mode = ColliderRecord::Mode::Off;
@@ -291,11 +313,45 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
         record.object->forceActivationState(record.owner ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
         record.builtTrigger = trigger;
         record.builtOwner = record.owner;
-        world.addCollisionObject(record.object.get(), btBroadphaseProxy::AllFilter,
-                                 btBroadphaseProxy::AllFilter);
+        record.builtApart = isApart;
+        WorldOf(isApart).world.addCollisionObject(record.object.get(), btBroadphaseProxy::AllFilter,
+                                                  btBroadphaseProxy::AllFilter);
         record.inWorld = true;
     } else if (moved) {
-        world.updateSingleAabb(record.object.get());
+        WorldOf(isApart).world.updateSingleAabb(record.object.get());
+    }
+    SyncApartCopy(record, rebuild, moved);
+}
+
+void Physics::Impl::SyncApartCopy(ColliderRecord& record, bool rebuilt, bool moved) {
+    btDiscreteDynamicsWorld& world = apart.world;
+    bool wanted = apartInUse && !record.owner && !record.builtTrigger;
+    if (!wanted) {
+        if (record.apartCopyInWorld)
+            world.removeCollisionObject(record.apartCopy.get());
+        record.apartCopyInWorld = false;
+        return;
+    }
+    if (!record.apartCopy) {
+        record.apartCopy = std::make_unique<btCollisionObject>();
+        record.apartCopy->setUserPointer(&record);
+        record.apartCopy->setUserIndex(static_cast<int>(ProxyKind::Collider));
+        record.apartCopy->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        record.apartCopy->forceActivationState(ISLAND_SLEEPING);
+        rebuilt = true;
+    }
+    if (rebuilt && record.apartCopyInWorld) {
+        world.removeCollisionObject(record.apartCopy.get());
+        record.apartCopyInWorld = false;
+    }
+    record.apartCopy->setCollisionShape(record.shape.get());
+    record.apartCopy->setWorldTransform(record.object->getWorldTransform());
+    if (!record.apartCopyInWorld) {
+        world.addCollisionObject(record.apartCopy.get(), btBroadphaseProxy::AllFilter,
+                                 btBroadphaseProxy::AllFilter);
+        record.apartCopyInWorld = true;
+    } else if (moved) {
+        world.updateSingleAabb(record.apartCopy.get());
     }
 }
 
@@ -316,7 +372,8 @@ void Physics::Impl::TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::
     bool kinematic = body.isKinematic;
     glm::bvec3 freeze(body.freezeRotationX, body.freezeRotationY, body.freezeRotationZ);
     if (!record.rigid || !record.inWorld || kinematic != record.builtKinematic ||
-        body.canSleep != record.builtCanSleep || !SameMembers(record.built, record.pending))
+        body.canSleep != record.builtCanSleep || body.apartFromPlay != record.builtApart ||
+        !SameMembers(record.built, record.pending))
         RebuildCompound(record);
     btRigidBody& rigid = *record.rigid;
 
@@ -343,7 +400,7 @@ void Physics::Impl::TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::
 }
 
 void Physics::Impl::SyncBody(BodyRecord& record) {
-    if (!record.live) {
+    if (!record.live || record.dormant) {
         TakeOut(record);
         return;
     }
@@ -415,10 +472,7 @@ void Physics::Impl::SyncBody(BodyRecord& record) {
 
 void Physics::Impl::RebuildCompound(BodyRecord& record) {
     RigidBody& body = *record.body;
-    if (record.inWorld) {
-        world.removeRigidBody(record.rigid.get());
-        record.inWorld = false;
-    }
+    TakeOut(record);
     // the new shape: one compound child per solid collider, or a speck that meets nothing
     auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(record.pending.size()));
     std::vector<std::unique_ptr<btCollisionShape>> children;
@@ -466,18 +520,23 @@ void Physics::Impl::RebuildCompound(BodyRecord& record) {
     rigid.forceActivationState(kinematic || !body.canSleep ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     record.builtCanSleep = body.canSleep;
     // Our own pair filter decides who meets whom, so every body gets every group bit.
-    world.addRigidBody(&rigid, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+    record.builtApart = body.apartFromPlay;
+    WorldOf(record.builtApart)
+        .world.addRigidBody(&rigid, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
     record.inWorld = true;
 }
 
 void Physics::Impl::TakeOut(ColliderRecord& record) {
     if (record.inWorld)
-        world.removeCollisionObject(record.object.get());
+        WorldOf(record.builtApart).world.removeCollisionObject(record.object.get());
     record.inWorld = false;
+    if (record.apartCopyInWorld)
+        apart.world.removeCollisionObject(record.apartCopy.get());
+    record.apartCopyInWorld = false;
 }
 
 void Physics::Impl::TakeOut(BodyRecord& record) {
     if (record.inWorld)
-        world.removeRigidBody(record.rigid.get());
+        WorldOf(record.builtApart).world.removeRigidBody(record.rigid.get());
     record.inWorld = false;
 }

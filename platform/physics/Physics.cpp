@@ -7,11 +7,15 @@
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
 
-Physics::Impl::Impl() {
-    world.setGravity(ToBullet(gravity));
+BulletWorld::BulletWorld(PairFilter& filter) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders refresh their bounds themselves when they move; the rest is awake anyway.
     world.setForceUpdateAllAabbs(false);
+}
+
+Physics::Impl::Impl() {
+    play.world.setGravity(ToBullet(gravity));
+    apart.world.setGravity(ToBullet(gravity));
 }
 
 Physics::Impl::~Impl() {
@@ -34,7 +38,8 @@ glm::vec3 Physics::gravity() const {
 void Physics::SetGravity(glm::vec3 g) {
     RequireFinite(g, "Physics::SetGravity: the gravity");
     _impl->gravity = g;
-    _impl->world.setGravity(ToBullet(g));
+    _impl->play.world.setGravity(ToBullet(g));
+    _impl->apart.world.setGravity(ToBullet(g));
 }
 
 void Physics::Add(Collider& collider) {
@@ -106,11 +111,17 @@ void Physics::Remove(RigidBody& body) {
     std::erase_if(_impl->bodies, [record](const auto& r) { return r.get() == record; });
 }
 
+void Physics::SimulateApart(bool on) {
+    _impl->simulateApart = on;
+}
+
 void Physics::Step(float dt) {
     RequireFinite(dt, "Physics::Step: the step");
     _impl->Sync();
     _impl->NoteVelocities();
-    _impl->StepWorld(dt, _impl->PrepareJoints() ? Impl::jointSubsteps : 1);
+    _impl->StepWorld(_impl->play, dt);
+    if (_impl->apartInUse)
+        _impl->StepWorld(_impl->apart, dt);
     for (auto& body : _impl->bodies)
         body->joltedSteps = std::max(body->joltedSteps - 1, 0);
     _impl->WriteBack();

@@ -24,6 +24,10 @@ using JointId = std::uint64_t;
 // Two colliders without any body never meet (neither do parts of one body), so static scenery raises
 // nothing. Queries see the world as it stands at the call, triggers included.
 //
+// A body apart from play meets the static solid scenery and other such bodies, and nothing else: play
+// neither feels it nor sees it, in contacts or in queries, so whether it is simulated at all changes nothing
+// in play. Its own colliders go with it, and a joint holds only bodies on the same side.
+//
 // Every position, direction, radius and velocity handed in is checked: a NaN or an infinity throws
 // std::invalid_argument and never reaches the simulation.
 class Physics {
@@ -39,6 +43,9 @@ public:
 
     // One fixed step of `dt` seconds, then the contact events that began in it.
     void Step(float dt);
+    // Whether bodies apart from play (RigidBody::apartFromPlay) are simulated; while they are not, they and
+    // their colliders stand still outside the world, which play cannot tell.
+    void SimulateApart(bool on);
 
     // Every live collider that reaches into the sphere, in the order the colliders were created.
     std::vector<Collider*> CollidersInSphere(glm::vec3 center, float radius);

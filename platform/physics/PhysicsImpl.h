@@ -24,9 +24,10 @@ struct BodyRecord;
 enum class ProxyKind : int { None = 0, Collider = 1, Body = 2 };
 
 // The world's copy of one collider. A solid collider on a body is a child of the body's compound shape
-// (Member); every other live collider has a collision object of its own (Own).
+// (Member); every other live collider has a collision object of its own (Own). One whose body is dormant
+// (apart from play while that is not simulated) is held out of both worlds (Dormant).
 struct ColliderRecord {
-    enum class Mode { Off, Own, Member };
+    enum class Mode { Off, Own, Member, Dormant };
 
     Collider* collider = nullptr;
     std::uint64_t id = 0;
@@ -41,6 +42,11 @@ struct ColliderRecord {
     bool builtTrigger = false;
     BodyRecord* builtOwner = nullptr;
     bool inWorld = false;
+    bool builtApart = false;  // in the world apart from play, with its owner
+    // Static scenery stands in the world apart from play too, while bodies are there to land on it: a
+    // second collision object with the same shape and placement.
+    std::unique_ptr<btCollisionObject> apartCopy;
+    bool apartCopyInWorld = false;
     glm::vec3 placedPosition{0.0f};
     glm::quat placedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 
@@ -77,6 +83,7 @@ struct BodySettings {
     float maxAngularVelocity = 0.0f;
     glm::bvec3 freeze{false};
     bool canSleep = false;
+    bool apartFromPlay = false;
     glm::vec3 gravity{0.0f};
     bool operator==(const BodySettings&) const = default;
 };
@@ -92,6 +99,8 @@ struct BodyRecord {
 
     RigidBody* body = nullptr;
     bool live = false;
+    bool apart = false;    // apart from play, as the last sync found it
+    bool dormant = false;  // live, but apart from play while that is not simulated: built nowhere
     std::unique_ptr<btRigidBody> rigid;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -100,6 +109,7 @@ struct BodyRecord {
     std::vector<Member> pending;                 // gathered by the current sync
     bool builtKinematic = false;
     bool builtCanSleep = false;
+    bool builtApart = false;              // which world it is in
     const BodyRecord* jointGroup = this;  // one body of those joined to it, directly or not: the same for all
     int joltedSteps = 0;  // steps left since code set the body moving, which its joints take up finely
     float builtMass = 0.0f;
@@ -135,6 +145,7 @@ struct JointRecord {
     float limit2 = 0.0f;  // cone-twist: twist; hinge: high
     std::unique_ptr<btTypedConstraint> constraint;
     bool inWorld = false;
+    bool builtApart = false;  // the world of its bodies when it was put in
 };
 
 struct PairKey {
@@ -166,6 +177,17 @@ struct BeginEvent {
     glm::vec3 velocityB{0.0f};
 };
 
+// One Bullet world with everything it steps with.
+struct BulletWorld {
+    explicit BulletWorld(PairFilter& filter);
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
 struct Physics::Impl {
     Impl();
     ~Impl();
@@ -189,6 +211,8 @@ struct Physics::Impl {
     // Brings the record's reading of its object's world placement up to date; throws when it is not finite.
     void ReadPlacement(ColliderRecord& record);
     void SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position, glm::quat rotation);
+    // Keeps the copy of a static solid collider in the world apart from play while bodies are there.
+    void SyncApartCopy(ColliderRecord& record, bool rebuilt, bool moved);
     void SyncBody(BodyRecord& record);
     // Checks a body's settings and builds what they ask for: its Bullet body, shape, mass and gravity.
     void TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::quat rotation);
@@ -202,25 +226,29 @@ struct Physics::Impl {
     // are found again, so that the filter takes the new groups into account.
     void GroupJoined();
     void TakeOut(JointRecord& record);
-    // Gives each joint its solver rounds for the coming step, fewer while it is not strained (jolted lately,
-    // or its bodies parting fast) and its bodies touch nothing, and says whether any is strained: then the
-    // step needs the finer steps.
-    bool PrepareJoints();
-    // Advances the world by `dt` in `substeps` equal steps, kinematic bodies moved along a share each.
-    void StepWorld(float dt, int substeps);
+    // Gives each joint of `in` its solver rounds for the coming step, fewer while it is not strained
+    // (jolted lately, or its bodies parting fast) and its bodies touch nothing, and says whether any is
+    // strained: then the step needs the finer steps.
+    bool PrepareJoints(const BulletWorld& in);
+    // Advances a world by `dt`, in finer steps while one of its joints is strained, its kinematic bodies
+    // moved along a share each.
+    void StepWorld(BulletWorld& in, float dt);
+    bool IsApart(const BulletWorld& in) const { return &in == &apart; }
+    BulletWorld& WorldOf(bool isApart) { return isApart ? apart : play; }
     // Limbs flung about by their joints turn far in one step, and a turn taken in one straight stride
     // pulls the joint apart; while that happens, the world steps in quarters.
     static constexpr int jointSubsteps = 4;
     JointId Join(JointRecord::Kind kind, RigidBody& a, RigidBody& b, glm::vec3 anchor, glm::vec3 axis,
                  float limit1, float limit2);
 
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    // The world of play, which contacts and queries see, and the world of bodies apart from play, which
+    // holds them and a copy of the static scenery and nothing else.
+    BulletWorld play{filter};
+    BulletWorld apart{filter};
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    bool simulateApart = true;
+    bool apartInUse = false;  // some live body is apart from play and simulated
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;  // creation order
     std::unordered_map<const Collider*, ColliderRecord*> colliderIndex;

@@ -28,6 +28,9 @@ public:
     // A dynamic body that may fall asleep once it and all it touches or is joined to have come to rest:
     // asleep it costs nothing and stays put until something runs into it or code sets it moving.
     bool canSleep = false;
+    // Out of play: the body meets only static solid scenery and other bodies apart from play, raises no
+    // contacts and is left out of queries (see Physics).
+    bool apartFromPlay = false;
 
     // Linear velocity in world units per second; for a kinematic body, how its object moved in the last step.
     glm::vec3 velocity() const { return _velocity; }

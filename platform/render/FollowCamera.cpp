@@ -39,6 +39,9 @@ void FollowCamera::OnFirstFrame() {
 }
 
 void FollowCamera::OnFrame() {
+    // Only the picture looks through the camera.
+    if (!engine().pictures)
+        return;
     Step(engine().clock.deltaTime, false);
 }
 

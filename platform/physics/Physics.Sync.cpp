@@ -273,6 +273,11 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
         WorldOf(record.builtApart).world.removeCollisionObject(record.object.get());
         record.inWorld = false;
     }
+    // the scenery's copy leaves before the shape it shares goes
+    if (rebuild && record.apartCopyInWorld) {
+        apart.world.removeCollisionObject(record.apartCopy.get());
+        record.apartCopyInWorld = false;
+    }
     if (rebuild) {
         std::unique_ptr<btTriangleMesh> mesh;
         std::unique_ptr<btCollisionShape> made = MakeShape(shape, mesh);
@@ -320,10 +325,10 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
     } else if (moved) {
         WorldOf(isApart).world.updateSingleAabb(record.object.get());
     }
-    SyncApartCopy(record, rebuild, moved);
+    SyncApartCopy(record, moved);
 }
 
-void Physics::Impl::SyncApartCopy(ColliderRecord& record, bool rebuilt, bool moved) {
+void Physics::Impl::SyncApartCopy(ColliderRecord& record, bool moved) {
     btDiscreteDynamicsWorld& world = apart.world;
     bool wanted = apartInUse && !record.owner && !record.builtTrigger;
     if (!wanted) {
@@ -338,15 +343,10 @@ void Physics::Impl::SyncApartCopy(ColliderRecord& record, bool rebuilt, bool mov
         record.apartCopy->setUserIndex(static_cast<int>(ProxyKind::Collider));
         record.apartCopy->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         record.apartCopy->forceActivationState(ISLAND_SLEEPING);
-        rebuilt = true;
     }
-    if (rebuilt && record.apartCopyInWorld) {
-        world.removeCollisionObject(record.apartCopy.get());
-        record.apartCopyInWorld = false;
-    }
-    record.apartCopy->setCollisionShape(record.shape.get());
     record.apartCopy->setWorldTransform(record.object->getWorldTransform());
     if (!record.apartCopyInWorld) {
+        record.apartCopy->setCollisionShape(record.shape.get());
         world.addCollisionObject(record.apartCopy.get(), btBroadphaseProxy::AllFilter,
                                  btBroadphaseProxy::AllFilter);
         record.apartCopyInWorld = true;

@@ -212,7 +212,7 @@ struct Physics::Impl {
     void ReadPlacement(ColliderRecord& record);
     void SyncOwn(ColliderRecord& record, const ColliderShape& shape, glm::vec3 position, glm::quat rotation);
     // Keeps the copy of a static solid collider in the world apart from play while bodies are there.
-    void SyncApartCopy(ColliderRecord& record, bool rebuilt, bool moved);
+    void SyncApartCopy(ColliderRecord& record, bool moved);
     void SyncBody(BodyRecord& record);
     // Checks a body's settings and builds what they ask for: its Bullet body, shape, mass and gravity.
     void TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::quat rotation);

@@ -55,6 +55,16 @@ TEST_F(ApartBodies, LandOnTheSceneryThroughEverythingInPlay) {
         EXPECT_EQ(EventsOf(&Find(name)), 0) << name;
 }
 
+TEST_F(ApartBodies, LandWhereTheSceneryIsNow) {
+    Frames(150);
+    // the floor sinks and grows thicker under the resting block: its copy apart from play goes with it
+    SceneObject& floor = Find("floor");
+    floor.transform.SetPosition({0, -2, 0});
+    floor.Get<BoxCollider>()->size = {10, 2, 10};
+    Frames(150);
+    EXPECT_NEAR(Find("block").transform.position().y, -0.75f, 0.03f);
+}
+
 TEST_F(ApartBodies, AreLeftOutOfQueries) {
     Frames(150);
     SceneObject& block = Find("block");

@@ -1,7 +1,8 @@
 // The bots' share of a frame on level 5 (six bots) while a match is played, the autopilot at the pointer:
 // the cost of all bots' frame steps together in each frame, and of the whole frame beside it. Only frames
 // of play count, from the release of a bomb to its blast; the level is set back to 5 after every match.
-// Beside them, the game time simulated per second over every frame stepped.
+// Beside them, the game time simulated per second over every frame stepped; and that again for a run
+// without pictures, as a headless game plays.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,7 +40,8 @@ double Percentile(std::vector<double> values, double p) {
 // The real main scene headless, with an in-memory store at level 5 and the autopilot playing.
 class Level5Run {
 public:
-    Level5Run() {
+    explicit Level5Run(bool pictures = true) {
+        engine.pictures = pictures;
         engine.random.Seed(1);
         auto prefs = std::make_unique<MemoryPrefsStore>();
         store = prefs.get();
@@ -127,6 +129,20 @@ void BotFrameStepsOnLevel5(benchmark::State& state) {
         static_cast<double>(run.framesStepped) * frame * 1e6 / run.steppedMicroseconds;
 }
 BENCHMARK(BotFrameStepsOnLevel5)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(6000);
+
+// A minute of game time per iteration, menus, hand-outs and result screens included.
+void HeadlessLevel5Matches(benchmark::State& state) {
+    Level5Run run(false);
+    for (auto _ : state) {
+        double botsTime = 0.0;
+        double frameTime = 0.0;
+        for (int i = 0; i < 3600; ++i)
+            run.Step(botsTime, frameTime);
+    }
+    state.counters["sim_per_wall"] =
+        static_cast<double>(run.framesStepped) * frame * 1e6 / run.steppedMicroseconds;
+}
+BENCHMARK(HeadlessLevel5Matches)->Unit(benchmark::kMillisecond)->Iterations(15);
 }  // namespace
 
 BENCHMARK_MAIN();

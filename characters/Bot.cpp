@@ -117,7 +117,7 @@ bool Bot::CanReachPoint(glm::vec3 pos) {
         return false;
     const NavSurface* surface = agent->surface();
     if (!surface)
-        return agent->CalculatePath(pos).complete();
+        return agent->CanReach(pos);
     // Moving rivals leave an answer per frame behind; a full table starts again.
     if (surface != reachSurface || surface->version() != reachVersion || reachable.size() >= 256) {
         reachable.clear();
@@ -130,7 +130,7 @@ bool Bot::CanReachPoint(glm::vec3 pos) {
                                      std::bit_cast<std::uint32_t>(pos.z)};
     auto [entry, fresh] = reachable.try_emplace(key, false);
     if (fresh)
-        entry->second = agent->CalculatePath(pos).complete();
+        entry->second = agent->CanReach(pos);
     return entry->second;
 }
 

@@ -95,6 +95,11 @@ NavPath NavAgent::CalculatePath(glm::vec3 point) {
     return _surface->CalculatePath(transform().position(), point);
 }
 
+bool NavAgent::CanReach(glm::vec3 point) {
+    RequireFinite(point, "NavAgent::CanReach: the point");
+    return Bind() && _surface->CanReach(transform().position(), point);
+}
+
 bool NavAgent::hasPath() const {
     const NavSurface* surface = _surface.get();
     if (!surface || !_hasDestination || !surface->_impl->crowd)

@@ -39,6 +39,8 @@ public:
     glm::vec3 destination() const { return _destination; }
     // The path from the agent's position to `point`, without moving; see NavSurface::CalculatePath.
     NavPath CalculatePath(glm::vec3 point);
+    // Whether that path would be complete; see NavSurface::CanReach.
+    bool CanReach(glm::vec3 point);
     // True while the agent follows a path towards its destination.
     bool hasPath() const;
     // The distance left along the path to its end; 0 without a path.

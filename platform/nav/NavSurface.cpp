@@ -90,10 +90,22 @@ void NavSurface::BuildNavMesh() {
     _impl->builtRadius = agentRadius;
     _impl->builtHeight = agentHeight;
     _impl->builtCellSize = cellSize;
+    _impl->builtClimb = agentMaxClimb;
     _impl->filter.setIncludeFlags(1);
     _impl->filter.setExcludeFlags(0);
     _impl->ResetCrowd(velocities);
     ++_version;
+}
+
+dtPolyRef NavSurface::Impl::NearestWithin(glm::vec3 point, const float* extents, glm::vec3& onSurface,
+                                          bool& over) const {
+    dtPolyRef ref = 0;
+    float nearest[3];
+    over = false;
+    if (dtStatusFailed(query->findNearestPoly(&point.x, extents, &filter, &ref, nearest, &over)))
+        return 0;
+    onSurface = FromDetour(nearest);
+    return ref;
 }
 
 dtPolyRef NavSurface::Impl::Nearest(glm::vec3 point, glm::vec3& onSurface) const {
@@ -106,11 +118,15 @@ dtPolyRef NavSurface::Impl::Nearest(glm::vec3 point, glm::vec3& onSurface) const
             return answer.ref;
         }
     }
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(query->findNearestPoly(&point.x, halfExtents, &filter, &ref, nearest)))
-        ref = 0;
-    NearestAnswer answer{point, ref, ref ? FromDetour(nearest) : glm::vec3(0.0f)};
+    // Detour takes the first polygon the point stands on (over it, within a climb of it) before any other,
+    // and the polygons under a point are among those near it: a search of the point's own column finds
+    // the same one at a fraction of the cost, and the wide search is left for points off the surface.
+    glm::vec3 nearest(0.0f);
+    bool over = false;
+    dtPolyRef ref = NearestWithin(point, columnExtents, nearest, over);
+    if (!ref || !over || std::abs(point.y - nearest.y) - builtClimb > 0.0f)
+        ref = NearestWithin(point, halfExtents, nearest, over);
+    NearestAnswer answer{point, ref, ref ? nearest : glm::vec3(0.0f)};
     if (nearestAnswers.size() < nearestKept) {
         nearestAnswers.push_back(answer);
     } else {
@@ -145,46 +161,56 @@ NavSurface* NavSurface::Under(Scene& scene, glm::vec3 at) {
     return best;
 }
 
+bool NavSurface::Impl::FindRoute(glm::vec3 from, glm::vec3 to, Route& route) const {
+    dtPolyRef startRef = Nearest(from, route.start);
+    dtPolyRef endRef = Nearest(to, route.end);
+    if (!startRef || !endRef)
+        return false;
+    dtStatus status = query->findPath(startRef, endRef, &route.start.x, &route.end.x, &filter, route.polys,
+                                      &route.count, maxPath);
+    if (dtStatusFailed(status) || route.count == 0)
+        return false;
+    route.reachesEnd = route.polys[route.count - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
+    return true;
+}
+
+bool NavSurface::Impl::Reaches(const Route& route, glm::vec3 to) const {
+    // The point itself: the surface keeps agentRadius from walls, so a point in that margin (a character
+    // pressed against a wall) still counts, one farther off or up in the air does not.
+    glm::vec2 sideways(to.x - route.end.x, to.z - route.end.z);
+    return route.reachesEnd && glm::length(sideways) <= builtRadius + builtCellSize &&
+           std::abs(to.y - route.end.y) <= builtHeight * 0.5f;
+}
+
 NavPath NavSurface::CalculatePath(glm::vec3 from, glm::vec3 to) const {
     RequireFinite(from, "NavSurface::CalculatePath: the start");
     RequireFinite(to, "NavSurface::CalculatePath: the end");
     NavPath path;
-    glm::vec3 start;
-    glm::vec3 end;
-    dtPolyRef startRef = _impl->Nearest(from, start);
-    dtPolyRef endRef = _impl->Nearest(to, end);
-    if (!startRef || !endRef)
+    Impl::Route route;
+    if (!_impl->FindRoute(from, to, route))
         return path;
-
-    // the polygons in between
-    dtPolyRef polys[Impl::maxPath];
-    int count = 0;
-    dtStatus status = _impl->query->findPath(startRef, endRef, &start.x, &end.x, &_impl->filter, polys,
-                                             &count, Impl::maxPath);
-    if (dtStatusFailed(status) || count == 0)
-        return path;
-    bool reachesEnd = polys[count - 1] == endRef && !dtStatusDetail(status, DT_PARTIAL_RESULT);
-    if (!reachesEnd) {
+    if (!route.reachesEnd) {
         float closest[3];
-        _impl->query->closestPointOnPoly(polys[count - 1], &end.x, closest, nullptr);
-        end = FromDetour(closest);
+        _impl->query->closestPointOnPoly(route.polys[route.count - 1], &route.end.x, closest, nullptr);
+        route.end = FromDetour(closest);
     }
 
-    // the corners along them
+    // the corners along the polygons
     float corners[3 * Impl::maxPath];
     int cornerCount = 0;
-    _impl->query->findStraightPath(&start.x, &end.x, polys, count, corners, nullptr, nullptr, &cornerCount,
-                                   Impl::maxPath);
+    _impl->query->findStraightPath(&route.start.x, &route.end.x, route.polys, route.count, corners, nullptr,
+                                   nullptr, &cornerCount, Impl::maxPath);
     for (int i = 0; i < cornerCount; ++i)
         path.corners.push_back(FromDetour(corners + 3 * i));
-
-    // Complete means the point itself: the surface keeps agentRadius from walls, so a point in that margin
-    // (a character pressed against a wall) still counts, one farther off or up in the air does not.
-    glm::vec2 sideways(to.x - end.x, to.z - end.z);
-    bool atPoint = glm::length(sideways) <= _impl->builtRadius + _impl->builtCellSize &&
-                   std::abs(to.y - end.y) <= _impl->builtHeight * 0.5f;
-    path.status = reachesEnd && atPoint ? NavPathStatus::Complete : NavPathStatus::Partial;
+    path.status = _impl->Reaches(route, to) ? NavPathStatus::Complete : NavPathStatus::Partial;
     return path;
+}
+
+bool NavSurface::CanReach(glm::vec3 from, glm::vec3 to) const {
+    RequireFinite(from, "NavSurface::CanReach: the start");
+    RequireFinite(to, "NavSurface::CanReach: the end");
+    Impl::Route route;
+    return _impl->FindRoute(from, to, route) && _impl->Reaches(route, to);
 }
 
 void NavSurface::OnDestroyed() {

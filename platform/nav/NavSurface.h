@@ -47,6 +47,8 @@ public:
     // The path from `from` to `to`; complete only when `to` itself is reached, not merely the nearest spot.
     // Throws std::invalid_argument for a non-finite point.
     NavPath CalculatePath(glm::vec3 from, glm::vec3 to) const;
+    // Whether that path would be complete, without working out its corners.
+    bool CanReach(glm::vec3 from, glm::vec3 to) const;
     // The nearest point of the surface within two units sideways and agentHeight up or down, if any.
     // Throws std::invalid_argument for a non-finite point.
     std::optional<glm::vec3> NearestPoint(glm::vec3 point) const;

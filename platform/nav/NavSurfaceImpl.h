@@ -53,9 +53,11 @@ struct NavSurface::Impl {
     int crowdCapacity = 0;
     dtQueryFilter filter;
     float halfExtents[3] = {2.0f, 1.8f, 2.0f};
-    float builtRadius = 0.35f;  // the settings the mesh was built with
+    float columnExtents[3] = {0.01f, 1.8f, 0.01f};  // the column over and under a point
+    float builtRadius = 0.35f;                      // the settings the mesh was built with
     float builtHeight = 1.8f;
     float builtCellSize = 0.2f;
+    float builtClimb = 0.4f;
     std::vector<Member> members;
     std::vector<Obstacle> obstacles;
 
@@ -73,6 +75,20 @@ struct NavSurface::Impl {
 
     // The nearest polygon to `point` and the point on it; 0 when there is none within the extents.
     dtPolyRef Nearest(glm::vec3 point, glm::vec3& onSurface) const;
+    // Detour's nearest polygon within `extents` of `point`, and whether the point lies over it.
+    dtPolyRef NearestWithin(glm::vec3 point, const float* extents, glm::vec3& onSurface, bool& over) const;
+    // The polygons from the one nearest a start to the one nearest an end, and the points on those two.
+    struct Route {
+        dtPolyRef polys[maxPath];
+        int count = 0;
+        glm::vec3 start{0.0f};
+        glm::vec3 end{0.0f};
+        bool reachesEnd = false;  // the last polygon is the end's
+    };
+    // False when either point has no polygon near it, or the search fails.
+    bool FindRoute(glm::vec3 from, glm::vec3 to, Route& route) const;
+    // Whether the route ends at `to` itself.
+    bool Reaches(const Route& route, glm::vec3 to) const;
     // A fresh crowd for the current mesh with the members put back where their objects stand, each keeping
     // its velocity and destination.
     void ResetCrowd(const std::vector<glm::vec3>& velocities);

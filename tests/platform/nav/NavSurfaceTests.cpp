@@ -31,8 +31,10 @@ TEST_F(Surfaces, PathIsCompleteOnlyToPointsThatCanBeReached) {
         {"on top of the wall, where an obstacle leaves no ground", {0, 2, 0}, false},
         {"far from any ground", {0, 0, 60}, false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(nav.CalculatePath(start, c.to).complete(), c.complete) << c.label;
+        EXPECT_EQ(nav.CanReach(start, c.to), c.complete) << c.label;
+    }
     // The island is found but cannot be reached; nothing at all lies near the far point.
     EXPECT_EQ(nav.CalculatePath(start, {30, 0, 0}).status, NavPathStatus::Partial);
     EXPECT_EQ(nav.CalculatePath(start, {0, 0, 60}).status, NavPathStatus::Invalid);

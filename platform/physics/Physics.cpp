@@ -7,7 +7,16 @@
 #include "platform/physics/PhysicsImpl.h"
 #include "platform/physics/RigidBody.h"
 
-BulletWorld::BulletWorld(PairFilter& filter) {
+namespace {
+btDefaultCollisionConstructionInfo Pools(int pooled) {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = pooled;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = pooled;
+    return info;
+}
+}  // namespace
+
+BulletWorld::BulletWorld(PairFilter& filter, int pooled) : configuration(Pools(pooled)) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders refresh their bounds themselves when they move; the rest is awake anyway.
     world.setForceUpdateAllAabbs(false);

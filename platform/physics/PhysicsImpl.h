@@ -177,9 +177,10 @@ struct BeginEvent {
     glm::vec3 velocityB{0.0f};
 };
 
-// One Bullet world with everything it steps with.
+// One Bullet world with everything it steps with. Its pools hold `pooled` contact manifolds and collision
+// algorithms before it allocates more one by one.
 struct BulletWorld {
-    explicit BulletWorld(PairFilter& filter);
+    BulletWorld(PairFilter& filter, int pooled);
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
@@ -244,8 +245,8 @@ struct Physics::Impl {
     PairFilter filter;
     // The world of play, which contacts and queries see, and the world of bodies apart from play, which
     // holds them and a copy of the static scenery and nothing else.
-    BulletWorld play{filter};
-    BulletWorld apart{filter};
+    BulletWorld play{filter, 4096};
+    BulletWorld apart{filter, 256};  // a few bodies, and the scenery they land on
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     bool simulateApart = true;
     bool apartInUse = false;  // some live body is apart from play and simulated

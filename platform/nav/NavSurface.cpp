@@ -93,6 +93,8 @@ void NavSurface::BuildNavMesh() {
     _impl->builtClimb = agentMaxClimb;
     _impl->filter.setIncludeFlags(1);
     _impl->filter.setExcludeFlags(0);
+    _impl->columnExtents[1] = agentHeight;
+    _impl->FindIslands();
     _impl->ResetCrowd(velocities);
     ++_version;
 }
@@ -206,11 +208,56 @@ NavPath NavSurface::CalculatePath(glm::vec3 from, glm::vec3 to) const {
     return path;
 }
 
+void NavSurface::Impl::FindIslands() {
+    islands.clear();
+    const dtMeshTile* tile = mesh ? static_cast<const dtNavMesh&>(*mesh).getTile(0) : nullptr;
+    if (!tile || !tile->header || tile->header->polyCount > maxPath)
+        return;
+    int count = tile->header->polyCount;
+    islands.assign(static_cast<std::size_t>(count), -1);
+    // the filter's own test, which Detour keeps to itself
+    auto passes = [this](const dtPoly& poly) {
+        return (poly.flags & filter.getIncludeFlags()) != 0 && (poly.flags & filter.getExcludeFlags()) == 0;
+    };
+    std::vector<int> open;
+    for (int first = 0; first < count; ++first) {
+        if (islands[first] >= 0 || !passes(tile->polys[first]))
+            continue;
+        islands[first] = first;
+        open.push_back(first);
+        while (!open.empty()) {
+            const dtPoly& poly = tile->polys[open.back()];
+            open.pop_back();
+            for (unsigned link = poly.firstLink; link != DT_NULL_LINK; link = tile->links[link].next) {
+                dtPolyRef next = tile->links[link].ref;
+                if (!next)
+                    continue;
+                auto index = static_cast<int>(mesh->decodePolyIdPoly(next));
+                if (islands[index] < 0 && passes(tile->polys[index])) {
+                    islands[index] = first;
+                    open.push_back(index);
+                }
+            }
+        }
+    }
+}
+
+bool NavSurface::Impl::CanReach(glm::vec3 from, glm::vec3 to) const {
+    Route route;
+    if (islands.empty())
+        return FindRoute(from, to, route) && Reaches(route, to);
+    dtPolyRef startRef = Nearest(from, route.start);
+    dtPolyRef endRef = Nearest(to, route.end);
+    if (!startRef || !endRef)
+        return false;
+    route.reachesEnd = islands[mesh->decodePolyIdPoly(startRef)] == islands[mesh->decodePolyIdPoly(endRef)];
+    return Reaches(route, to);
+}
+
 bool NavSurface::CanReach(glm::vec3 from, glm::vec3 to) const {
     RequireFinite(from, "NavSurface::CanReach: the start");
     RequireFinite(to, "NavSurface::CanReach: the end");
-    Impl::Route route;
-    return _impl->FindRoute(from, to, route) && _impl->Reaches(route, to);
+    return _impl->CanReach(from, to);
 }
 
 void NavSurface::OnDestroyed() {

@@ -89,6 +89,15 @@ struct NavSurface::Impl {
     bool FindRoute(glm::vec3 from, glm::vec3 to, Route& route) const;
     // Whether the route ends at `to` itself.
     bool Reaches(const Route& route, glm::vec3 to) const;
+    // NavSurface::CanReach.
+    bool CanReach(glm::vec3 from, glm::vec3 to) const;
+
+    // For each polygon of the mesh's one tile, the first polygon of the island it belongs to, linked
+    // through polygons the filter lets pass, or -1 for one it stops: a path search from one polygon ends at
+    // another exactly when they share an island. Empty for a tile with more polygons than a path may hold,
+    // where a search could stop short; then the search is made.
+    std::vector<int> islands;
+    void FindIslands();
     // A fresh crowd for the current mesh with the members put back where their objects stand, each keeping
     // its velocity and destination.
     void ResetCrowd(const std::vector<glm::vec3>& velocities);

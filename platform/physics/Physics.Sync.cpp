@@ -274,10 +274,8 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
         record.inWorld = false;
     }
     // the scenery's copy leaves before the shape it shares goes
-    if (rebuild && record.apartCopyInWorld) {
-        apart.world.removeCollisionObject(record.apartCopy.get());
-        record.apartCopyInWorld = false;
-    }
+    if (rebuild)
+        TakeOutApartCopy(record);
     if (rebuild) {
         std::unique_ptr<btTriangleMesh> mesh;
         std::unique_ptr<btCollisionShape> made = MakeShape(shape, mesh);
@@ -329,14 +327,11 @@ void Physics::Impl::SyncOwn(ColliderRecord& record, const ColliderShape& shape, 
 }
 
 void Physics::Impl::SyncApartCopy(ColliderRecord& record, bool moved) {
-    btDiscreteDynamicsWorld& world = apart.world;
-    bool wanted = apartInUse && !record.owner && !record.builtTrigger;
-    if (!wanted) {
-        if (record.apartCopyInWorld)
-            world.removeCollisionObject(record.apartCopy.get());
-        record.apartCopyInWorld = false;
+    if (!apartInUse || record.owner || record.builtTrigger) {
+        TakeOutApartCopy(record);
         return;
     }
+    btDiscreteDynamicsWorld& world = apart.world;
     if (!record.apartCopy) {
         record.apartCopy = std::make_unique<btCollisionObject>();
         record.apartCopy->setUserPointer(&record);
@@ -530,6 +525,10 @@ void Physics::Impl::TakeOut(ColliderRecord& record) {
     if (record.inWorld)
         WorldOf(record.builtApart).world.removeCollisionObject(record.object.get());
     record.inWorld = false;
+    TakeOutApartCopy(record);
+}
+
+void Physics::Impl::TakeOutApartCopy(ColliderRecord& record) {
     if (record.apartCopyInWorld)
         apart.world.removeCollisionObject(record.apartCopy.get());
     record.apartCopyInWorld = false;

@@ -218,7 +218,8 @@ struct Physics::Impl {
     // Checks a body's settings and builds what they ask for: its Bullet body, shape, mass and gravity.
     void TakeUpSettings(BodyRecord& record, glm::vec3 position, glm::quat rotation);
     void RebuildCompound(BodyRecord& record);
-    void TakeOut(ColliderRecord& record);
+    void TakeOut(ColliderRecord& record);  // its copy apart from play too
+    void TakeOutApartCopy(ColliderRecord& record);
     void TakeOut(BodyRecord& record);
     BodyRecord* OwnerOf(const SceneObject& object) const;
     // Puts each joint in the world or takes it out, after the bodies are synced; see Physics.Joints.cpp.

@@ -62,7 +62,8 @@ void GamePlayManager::Die() {
         [this] {
             ShowPointer(false);
             audioManager->PlaySfx("LevelFail", 1.0f);
-            ui().SetUIState(UIState::FailLevel, true, 0.0f, 1.0f);
+            // The fail screen's buttons credit what was picked up, so it is told how much that is.
+            ui().SetUIState(UIState::FailLevel, true, static_cast<float>(numCoins), bonusMultiplier);
         },
         2.0f);
 }

@@ -155,8 +155,12 @@ void GamePlayManager::SetupGame(int level) {
 }
 
 void GamePlayManager::EndSession() {
+    EndSession(static_cast<int>(static_cast<float>(numCoins) * std::max(1.0f, bonusMultiplier)));
+}
+
+void GamePlayManager::EndSession(int coins) {
     SetState(SceneState::MainMenu);
-    levelManager->GainCoins(static_cast<int>(static_cast<float>(numCoins) * std::max(1.0f, bonusMultiplier)));
+    levelManager->GainCoins(coins);
     numCoins = 0;
     bonusMultiplier = 1.0f;
     if (_world)

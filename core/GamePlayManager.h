@@ -55,6 +55,8 @@ public:
     void SetupGame(int level) override;
     // Credits the match's coins and destroys the level and the player's copy.
     void EndSession() override;
+    // Credits `coins` in place of the match's own count and destroys the level and the player's copy.
+    void EndSession(int coins) override;
     // Rebuilds the navigation surface so that moved scenery counts.
     void UpdateNavmesh() override;
     void PreloadVfxs();

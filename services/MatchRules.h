@@ -29,6 +29,9 @@ public:
     virtual void SetupGame(int level) = 0;
     // Credits the match's coins and destroys the level and the player's copy.
     virtual void EndSession() = 0;
+    // Credits `coins`, what the result button pressed offered, in place of the match's own count, and
+    // destroys the level and the player's copy.
+    virtual void EndSession(int coins) = 0;
     // Rebuilds the navigation surface so that moved scenery counts.
     virtual void UpdateNavmesh() = 0;
     // Starts the match from the main menu.

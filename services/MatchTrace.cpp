@@ -63,6 +63,23 @@ struct ValueWriter {
         }
         out << ']';
     }
+    void operator()(const std::vector<MatchTrace::Record>& records) const {
+        out << '[';
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (i)
+                out << ',';
+            out << '{';
+            for (std::size_t f = 0; f < records[i].size(); ++f) {
+                if (f)
+                    out << ',';
+                WriteString(out, records[i][f].first);
+                out << ':';
+                std::visit(*this, records[i][f].second);
+            }
+            out << '}';
+        }
+        out << ']';
+    }
 };
 }  // namespace
 

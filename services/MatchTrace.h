@@ -18,7 +18,9 @@ struct Clock;
 // costs one test of `on()`. Each game has its own, in its match context.
 class MatchTrace {
 public:
-    using Value = std::variant<std::string, double, int, bool, std::vector<std::string>>;
+    // A small flat object inside an event, such as one button of a result screen and what it credits.
+    using Record = std::vector<std::pair<std::string, std::variant<std::string, int>>>;
+    using Value = std::variant<std::string, double, int, bool, std::vector<std::string>, std::vector<Record>>;
     using Field = std::pair<std::string_view, Value>;
 
     bool on() const { return _out != nullptr || _listener != nullptr; }

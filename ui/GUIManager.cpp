@@ -92,9 +92,9 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
                 delay);
             break;
         case UIState::FailLevel:
-            DoDimBg([self] {
+            DoDimBg([self, levelCoinCollectedAmount, gainedMultiplier] {
                 if (self)
-                    self->InitLevelFailedSectionUi();
+                    self->InitLevelFailedSectionUi(levelCoinCollectedAmount, gainedMultiplier);
             });
             break;
         case UIState::SuccessLevel:
@@ -165,6 +165,14 @@ void GUIManager::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, flo
     _hud.AddCollectibleToUI(amountToAdd, iconSpreadFactor, animSpeedMultiplier, centerPlayer, fromPosition);
 }
 
+void GUIManager::AddRewardToUI(int amountToAdd, int total, glm::vec3 fromPosition) {
+    _hud.AddCollectibleToUI(amountToAdd, 100.0f, 1.0f, false, fromPosition, total);
+}
+
+void GUIManager::CountCoinsUpTo(int total, float duration) {
+    _hud.CountCoinsUpTo(total, duration);
+}
+
 void GUIManager::CollectibleUpdatedAnim() {
     _hud.CollectibleUpdatedAnim();
 }
@@ -213,8 +221,8 @@ void GUIManager::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float
     _results.InitLevelSuccessSectionUi(levelCoinCollectedAmount, gainedMultiplier);
 }
 
-void GUIManager::InitLevelFailedSectionUi() {
-    _results.InitLevelFailedSectionUi();
+void GUIManager::InitLevelFailedSectionUi(float levelCoinCollectedAmount, float gainedMultiplier) {
+    _results.InitLevelFailedSectionUi(levelCoinCollectedAmount, gainedMultiplier);
 }
 
 void GUIManager::KillLevelSuccessSectionUi() {

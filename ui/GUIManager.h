@@ -32,7 +32,7 @@ public:
     // Requests a state; dropped while a section is still appearing.
     void SetUIState(UIState uiState, bool delayBeforeTransition = true, float levelCoinCollectedAmount = 0.0f,
                     float gainedMultiplier = 1.0f);
-    // Shows "N Players Left", or fades the label out for -1.
+    // Shows "N Players Left" ("1 Player Left"), or fades the label out for -1.
     void SetPlayersLeft(int players);
     void SetPlayer(Transform* player) {
         _hud.SetPlayer(player ? Ref<SceneObject>(player->object()) : nullptr);
@@ -44,6 +44,11 @@ public:
     void AddCollectibleToUI(int amountToAdd = 1, float iconSpreadFactor = -200.0f,
                             float animSpeedMultiplier = 1.0f, bool textActive = true,
                             bool centerPlayer = true, glm::vec3 fromPosition = glm::vec3(0.0f));
+    // The success screen's reward: coins fly in from fromPosition while the counter counts up to total,
+    // the stored total the normal button would leave, never down.
+    void AddRewardToUI(int amountToAdd, int total, glm::vec3 fromPosition);
+    // Counts the counter on up to total over duration, never down.
+    void CountCoinsUpTo(int total, float duration);
     void CollectibleUpdatedAnim();
     void InitCollectibleSection();
     void ResetCoinNumerator(int amount = 0);
@@ -61,7 +66,7 @@ public:
 
     // The result screens.
     void InitLevelSuccessSectionUi(float levelCoinCollectedAmount, float gainedMultiplier);
-    void InitLevelFailedSectionUi();
+    void InitLevelFailedSectionUi(float levelCoinCollectedAmount = 0.0f, float gainedMultiplier = 1.0f);
     void KillLevelSuccessSectionUi();
     void KillLevelFailedSectionUi();
     void LevelSuccessButtons(ButtonType buttonType);

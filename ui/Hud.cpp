@@ -44,7 +44,7 @@ void Hud::SetPlayersLeft(int players) {
         TweenAlpha(_ui.engine().tweens, *_playersLeft, 0.0f, 0.5f);
         return;
     }
-    _playersLeft->text = std::to_string(players) + " Players Left";
+    _playersLeft->text = std::to_string(players) + (players == 1 ? " Player Left" : " Players Left");
 }
 
 Slider* Hud::LevelProgressBar() const {
@@ -72,7 +72,7 @@ void Hud::UpdateRacingPos(int playerPos) {
 }
 
 void Hud::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier,
-                             bool centerPlayer, glm::vec3 fromPosition) {
+                             bool centerPlayer, glm::vec3 fromPosition, std::optional<int> countTo) {
     float s = animSpeedMultiplier;
     glm::vec3 start =
         centerPlayer
@@ -87,9 +87,9 @@ void Hud::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float anim
         // The count-up runs on the label itself, so that is where a running one is finished.
         tweens.CompleteTweensOf(*counterText);
         int n = std::atoi(counterText->text.c_str());
+        int end = countTo ? std::max(*countTo, n) : n + amountToAdd;
         Ref<Text> label = counterText;
-        tweens
-            .Count(n, n + amountToAdd, 0.75f / s, [label](int value) { label->text = std::to_string(value); })
+        tweens.Count(n, end, 0.75f / s, [label](int value) { label->text = std::to_string(value); })
             .SetTarget(*counterText)
             .SetDelay(0.75f / s);
     }
@@ -131,6 +131,20 @@ void Hud::AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float anim
                     });
             });
     }
+}
+
+void Hud::CountCoinsUpTo(int total, float duration) {
+    Text* counterText = _collectibleUiText ? _collectibleUiText->Get<Text>() : nullptr;
+    if (!counterText)
+        return;
+    TweenRunner& tweens = _ui.engine().tweens;
+    tweens.CompleteTweensOf(*counterText);
+    int n = std::atoi(counterText->text.c_str());
+    if (total <= n)
+        return;
+    Ref<Text> label = counterText;
+    tweens.Count(n, total, duration, [label](int value) { label->text = std::to_string(value); })
+        .SetTarget(*counterText);
 }
 
 void Hud::CollectibleUpdatedAnim() {

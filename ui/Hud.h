@@ -27,14 +27,18 @@ public:
 
     // Fades the players-left label to alpha.
     void FadePlayersLeft(float alpha, float duration);
-    // Shows "N Players Left", or fades the label out for -1.
+    // Shows "N Players Left" ("1 Player Left"), or fades the label out for -1.
     void SetPlayersLeft(int players);
     void UpdateRacingPos(int playerPos);
     Slider* LevelProgressBar() const;
 
-    // Counts the counter up by amountToAdd while coins fly to it from the player or fromPosition.
+    // Counts the counter up by amountToAdd, or to countTo when given (never down), while coins fly to it
+    // from the player or fromPosition.
     void AddCollectibleToUI(int amountToAdd, float iconSpreadFactor, float animSpeedMultiplier,
-                            bool centerPlayer, glm::vec3 fromPosition);
+                            bool centerPlayer, glm::vec3 fromPosition,
+                            std::optional<int> countTo = std::nullopt);
+    // Finishes a running count-up, then counts on to total over duration; never down.
+    void CountCoinsUpTo(int total, float duration);
     // The counter's bump when a coin lands.
     void CollectibleUpdatedAnim();
     // Shows the counter at coins.

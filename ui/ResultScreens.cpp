@@ -7,9 +7,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "progression/PlayerPreferences.h"
 #include "services/AudioManager.h"
 #include "services/LevelProgress.h"
 #include "services/MatchRules.h"
+#include "services/MatchTrace.h"
 #include "ui/CanvasLookup.h"
 #include "ui/GUIManager.h"
 #include "ui/NumberText.h"
@@ -19,6 +21,11 @@ using canvas::ImageOf;
 using canvas::TextOf;
 
 namespace {
+// Coins are whole: a fractional reward is cut toward zero, on the button as in the credit.
+int WholeCoins(float amount) {
+    return static_cast<int>(amount);
+}
+
 // The endless pulse of a rewarded button once it has grown in.
 void GrowAndPulse(TweenRunner& tweens, Transform& button) {
     tweens.Scale(button, glm::vec3(0.75f), 0.25f)
@@ -86,7 +93,11 @@ void ResultScreens::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, fl
 
     SceneObject* icon = ChildOf(screen, "CollectibleIcon");
     glm::vec3 iconPosition = icon ? icon->transform.position() : glm::vec3(0.0f);
-    int earned = static_cast<int>(c * m);
+    _offer = {WholeCoins(c * RewardedCoinMultiplier * m), WholeCoins(c * m)};
+    int earned = _offer.normal;
+    // The counter ends where the menu will start: the stored total with the normal reward added; the
+    // rewarded button counts it on when pressed.
+    int total = PlayerPreferences::Of(_ui.engine()).coins() + earned;
     if (Text* earnedText = TextOf(screen, "EarnedAmountText")) {
         canvas::FadeText(_ui.engine().tweens, earnedText, 1.0f, 0.5f);
         Ref<Text> label = earnedText;
@@ -95,24 +106,21 @@ void ResultScreens::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, fl
     }
     Ref<GUIManager> self = &_ui;
     canvas::FadeImage(_ui.engine().tweens, icon ? icon->Get<Image>() : nullptr, 1.0f, 0.25f)
-        .OnComplete([self, earned, iconPosition] {
+        .OnComplete([self, earned, total, iconPosition] {
             if (self)
-                self->AddCollectibleToUI(earned, 100.0f, 1.0f, false, false,
-                                         iconPosition + glm::vec3(75.0f, -50.0f, 0.0f));
+                self->AddRewardToUI(earned, total, iconPosition + glm::vec3(75.0f, -50.0f, 0.0f));
         });
 
     SceneObject* rewarded = ChildOf(screen, "ButtonRewarded");
     if (Text* text = TextOf(rewarded, "RewardedMultiplierAmountText"))
         text->text = NumberText::General(m * RewardedCoinMultiplier) + "x";
     if (Text* text = TextOf(rewarded, "EarnedAmountTextButtonRewarded"))
-        text->text = NumberText::General(c * RewardedCoinMultiplier * m);
+        text->text = std::to_string(_offer.rewarded);
 
     _ui.HoldTransition();
     canvas::FadeImage(_ui.engine().tweens, ImageOf(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([self, this] {
-        if (!self)
-            return;
-        _buttonState = true;
-        self->Settle(UIState::SuccessLevel);
+        if (self)
+            ArmButtons(UIState::SuccessLevel);
     });
     if (rewarded)
         GrowAndPulse(tweens, rewarded->transform);
@@ -122,16 +130,19 @@ void ResultScreens::InitLevelSuccessSectionUi(float levelCoinCollectedAmount, fl
     if (Text* text = TextOf(normal, "NormalMultiplierAmountText"))
         text->text = NumberText::General(m) + "x";
     if (Text* text = TextOf(normal, "EarnedAmountTextButtonNormal"))
-        text->text = NumberText::General(c * m);
+        text->text = std::to_string(_offer.normal);
     if (normal)
         tweens.Scale(normal->transform, glm::vec3(0.65f), 0.5f).SetDelay(NonRewardedButtonDelay);
 }
 
-void ResultScreens::InitLevelFailedSectionUi() {
+void ResultScreens::InitLevelFailedSectionUi(float levelCoinCollectedAmount, float gainedMultiplier) {
     SceneObject* screen = _levelFailedSectionUi.get();
     if (!screen || screen->activeSelf())
         return;
     screen->SetActive(true);
+    // The fail screen writes no amounts and promises no reward: either button keeps what was picked up.
+    int kept = WholeCoins(levelCoinCollectedAmount * gainedMultiplier);
+    _offer = {kept, kept};
     TweenRunner& tweens = _ui.engine().tweens;
     canvas::FadeImage(_ui.engine().tweens, ImageOf(screen, "TitleBg"), 1.0f, 0.5f);
     Text* title = TextOf(screen, "TitleText");
@@ -142,10 +153,8 @@ void ResultScreens::InitLevelFailedSectionUi() {
     _ui.HoldTransition();
     Ref<GUIManager> self = &_ui;
     canvas::FadeImage(_ui.engine().tweens, ImageOf(screen, "ButtonBg"), 1.0f, 0.5f).OnComplete([self, this] {
-        if (!self)
-            return;
-        _buttonState = true;
-        self->Settle(UIState::FailLevel);
+        if (self)
+            ArmButtons(UIState::FailLevel);
     });
     if (SceneObject* rewarded = ChildOf(screen, "ButtonRewarded"))
         GrowAndPulse(tweens, rewarded->transform);
@@ -203,6 +212,18 @@ void ResultScreens::KillLevelFailedSectionUi() {
     _ui.KillDimBg();
 }
 
+void ResultScreens::ArmButtons(UIState state) {
+    _buttonState = true;
+    _ui.Settle(state);
+    if (_ui.trace().on()) {
+        std::vector<MatchTrace::Record> buttons = {
+            {{"button", std::string("ButtonRewarded")}, {"coins", _offer.rewarded}},
+            {{"button", std::string("ButtonNormal")}, {"coins", _offer.normal}}};
+        _ui.trace().Write("result_offer",
+                          {{"screen", std::string(ToString(state))}, {"buttons", std::move(buttons)}});
+    }
+}
+
 void ResultScreens::LevelSuccessButtons(ButtonType buttonType) {
     EndMatchByButton(buttonType, [this] { _ui.levelManager->OnLevelSuccess(); });
 }
@@ -218,8 +239,10 @@ void ResultScreens::EndMatchByButton(ButtonType buttonType, const std::function<
     if (buttonType != ButtonType::Rewarded && buttonType != ButtonType::Normal)
         throw std::out_of_range("buttonType: " + std::to_string(static_cast<int>(buttonType)) +
                                 " is not a ButtonType");
-    _ui.gameplayManager->EndSession();
+    _ui.gameplayManager->EndSession(buttonType == ButtonType::Rewarded ? _offer.rewarded : _offer.normal);
     bookLevel();
     _ui.SetUIState(UIState::MainMenu, true, 0.0f, 1.0f);
+    // The counter, still in view while the screen fades, reaches the total the menu is about to show.
+    _ui.CountCoinsUpTo(PlayerPreferences::Of(_ui.engine()).coins(), 0.2f);
     _ui.audioManager->PlaySfx("Button", 1.0f);
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -309,14 +311,20 @@ TEST(BombtagRun, BadInputScriptsStopTheRunAtTheirLine) {
     }
 }
 
-// The coins a run credited: every coin picked up before its last booked result (the credit is booked
-// with it, when the result screen is left).
+// The coins a run credited: what the rewarded button, the one the autopilot taps, offered on each
+// result screen before its last booked result (the credit is booked with it, when the screen is left).
 int CreditedCoins(const std::string& trace) {
     std::size_t lastBooked = trace.rfind("\"name\":\"level_finished\"");
+    static const std::regex offer(
+        R"re("event":"result_offer".*"button":"ButtonRewarded","coins":([0-9]+))re");
     int coins = 0;
-    for (std::size_t at = trace.find("\"event\":\"coin\""); at != std::string::npos && at < lastBooked;
-         at = trace.find("\"event\":\"coin\"", at + 1))
-        ++coins;
+    std::istringstream lines(trace.substr(0, lastBooked == std::string::npos ? 0 : lastBooked));
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch found;
+        if (std::regex_search(line, found, offer))
+            coins += std::stoi(found[1]);
+    }
     return coins;
 }
 

@@ -33,6 +33,7 @@ public:
         std::string name;
         double time;
         std::vector<std::pair<std::string, std::string>> text;  // the event's string fields
+        std::vector<MatchTrace::Record> records;                // its list of objects, if it has one
         std::string Field(const std::string& key) const {
             for (const auto& [k, v] : text) {
                 if (k == key)
@@ -54,10 +55,12 @@ public:
         engine.audio = std::move(device);
         managers().trace.Listen(
             [this](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
-                Event event{std::string(name), engine.clock.time, {}};
+                Event event{std::string(name), engine.clock.time, {}, {}};
                 for (const auto& [key, value] : fields) {
                     if (auto* text = std::get_if<std::string>(&value))
                         event.text.emplace_back(std::string(key), *text);
+                    if (auto* records = std::get_if<std::vector<MatchTrace::Record>>(&value))
+                        event.records = *records;
                 }
                 events.push_back(std::move(event));
             });

@@ -8,16 +8,20 @@
 #include <vector>
 
 // One line of a match trace read back from its file: the line as written and its fields in order. A
-// trace line is a flat JSON object whose values are strings, numbers, booleans or lists of strings;
-// reading anything else is an error naming the line, so a test also checks the trace's form.
+// trace line is a JSON object whose values are strings, numbers, booleans, lists of strings or lists of
+// flat objects of strings and numbers; reading anything else is an error naming the line, so a test also
+// checks the trace's form.
 struct TraceLine {
     struct Value {
-        enum class Kind { String, Number, Bool, List };
+        enum class Kind { String, Number, Bool, List, Records };
+        // One object of a list of records: its keys in order, each with its string or its number as written.
+        using Record = std::vector<std::pair<std::string, std::string>>;
         Kind kind = Kind::String;
         std::string text;               // a string
         double number = 0.0;            // a number
         bool flag = false;              // a boolean
         std::vector<std::string> list;  // a list of strings
+        std::vector<Record> records;    // a list of flat objects
     };
 
     std::string raw;
@@ -98,6 +102,18 @@ private:
                 ++_at;
                 return value;
             }
+            if (Peek() == '{') {
+                value.kind = TraceLine::Value::Kind::Records;
+                while (true) {
+                    value.records.push_back(ReadRecord());
+                    if (Peek() == ',') {
+                        ++_at;
+                        continue;
+                    }
+                    Expect(']');
+                    return value;
+                }
+            }
             while (true) {
                 value.list.push_back(String());
                 if (Peek() == ',') {
@@ -121,6 +137,35 @@ private:
             _at += static_cast<std::size_t>(end - begin);
         }
         return value;
+    }
+
+    // A flat object whose values are strings or numbers, the numbers kept as written.
+    TraceLine::Value::Record ReadRecord() {
+        TraceLine::Value::Record record;
+        Expect('{');
+        while (true) {
+            std::string key = String();
+            Expect(':');
+            if (Peek() == '"') {
+                record.emplace_back(std::move(key), String());
+            } else {
+                const char* begin = _text.c_str() + _at;
+                char* end = nullptr;
+                std::strtod(begin, &end);
+                if (end == begin)
+                    throw std::runtime_error("expected a string or a number at column " +
+                                             std::to_string(_at + 1));
+                record.emplace_back(std::move(key),
+                                    std::string(begin, static_cast<std::size_t>(end - begin)));
+                _at += static_cast<std::size_t>(end - begin);
+            }
+            if (Peek() == ',') {
+                ++_at;
+                continue;
+            }
+            Expect('}');
+            return record;
+        }
     }
 
     std::string String() {

@@ -245,6 +245,7 @@ TEST_F(Trace, EveryEventCarriesExactlyItsFields) {
         {"die", {}},
         {"win", {}},
         {"coin", {{"who", Kind::String}}},
+        {"result_offer", {{"screen", Kind::String}, {"buttons", Kind::Records}}},
         {"analytics/level_started", {{"name", Kind::String}, {"level", Kind::String}}},
         {"analytics/level_finished",
          {{"name", Kind::String},
@@ -287,6 +288,18 @@ TEST_F(Trace, EveryEventCarriesExactlyItsFields) {
                 << "the level of the match being played";
         } else if (kind == "pop_text") {
             EXPECT_TRUE(std::regex_match(line.Text("color"), color));
+        } else if (kind == "result_offer") {
+            EXPECT_TRUE(line.Text("screen") == "SuccessLevel" || line.Text("screen") == "FailLevel");
+            EXPECT_EQ(line.Text("screen"), lines[i - 1].Text("value")) << "armed as the screen settles";
+            const auto& buttons = line.Find("buttons")->records;
+            ASSERT_EQ(buttons.size(), 2u);
+            for (std::size_t b = 0; b < buttons.size(); ++b) {
+                ASSERT_EQ(buttons[b].size(), 2u);
+                EXPECT_EQ(buttons[b][0].first, "button");
+                EXPECT_EQ(buttons[b][0].second, b == 0 ? "ButtonRewarded" : "ButtonNormal");
+                EXPECT_EQ(buttons[b][1].first, "coins");
+                EXPECT_TRUE(std::regex_match(buttons[b][1].second, std::regex("[0-9]+"))) << "whole coins";
+            }
         } else if (kind == "carrier") {
             EXPECT_TRUE(line.Text("by") == "pickup" || line.Text("by") == "pass");
         }

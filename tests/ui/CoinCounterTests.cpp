@@ -56,6 +56,6 @@ TEST(CoinCounter, AQuickTapOnTheSuccessScreenLeavesTheMenuShowingTheStoredTotal)
     // the screen's own coin reward would still be counting up for another second
     ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }));
     game.Seconds(3.0);
-    EXPECT_EQ(game.preferences().GetCoins(), 5);
-    EXPECT_EQ(Shown(game), "5");
+    EXPECT_EQ(game.preferences().GetCoins(), 3 + 2 * 4) << "the rewarded button credits four times";
+    EXPECT_EQ(Shown(game), "11");
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "../support/GamePlayManagerProbe.h"
 #include "UiSceneHelpers.h"
 #include "platform/analytics/MemoryAnalytics.h"
 
@@ -78,16 +79,17 @@ TEST_P(SuccessScreen, WritesTheRewardOnTheScreenAndItsButtons) {
         << "grown in after 1.5 s";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rewards, SuccessScreen,
-    ::testing::Values(RewardCase{7.0f, 1.0f, "1x", "7", "4x", "28", "1x", "7", 7},
-                      RewardCase{7.0f, 1.5f, "1.5x", "10", "6x", "42", "1.5x", "10.5", 10},
-                      RewardCase{1234.0f, 1.0f, "1x", "1,234", "4x", "4936", "1x", "1234", 1234},
-                      RewardCase{0.0f, 1.0f, "1x", "0", "4x", "0", "1x", "0", 0}),
-    [](const ::testing::TestParamInfo<RewardCase>& info) {
-        return "C" + std::to_string(static_cast<int>(info.param.coins)) + "_M" +
-               std::to_string(static_cast<int>(info.param.multiplier * 10.0f)) + "tenths";
-    });
+INSTANTIATE_TEST_SUITE_P(Rewards, SuccessScreen,
+                         ::testing::Values(RewardCase{7.0f, 1.0f, "1x", "7", "4x", "28", "1x", "7", 7},
+                                           RewardCase{7.0f, 1.5f, "1.5x", "10", "6x", "42", "1.5x", "10", 10},
+                                           RewardCase{1234.0f, 1.0f, "1x", "1,234", "4x", "4936", "1x",
+                                                      "1234", 1234},
+                                           RewardCase{0.0f, 1.0f, "1x", "0", "4x", "0", "1x", "0", 0}),
+                         [](const ::testing::TestParamInfo<RewardCase>& info) {
+                             return "C" + std::to_string(static_cast<int>(info.param.coins)) + "_M" +
+                                    std::to_string(static_cast<int>(info.param.multiplier * 10.0f)) +
+                                    "tenths";
+                         });
 
 // A match ended in the win or the dead stage, its result screen up.
 class ResultButtons : public ::testing::TestWithParam<bool> {
@@ -133,4 +135,155 @@ TEST_P(ResultButtons, OnlyTheFirstClickOnASettledScreenCounts) {
 INSTANTIATE_TEST_SUITE_P(Screens, ResultButtons, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Success" : "Fail";
+                         });
+
+namespace {
+struct OfferCase {
+    bool won;
+    int coins;         // C, picked up in the match
+    float multiplier;  // M
+    bool rewarded;     // the button pressed
+    int credited;      // what that button offers and credits
+};
+
+void PrintTo(const OfferCase& c, std::ostream* out) {
+    *out << (c.won ? "success" : "fail") << ", C = " << c.coins << ", M = " << c.multiplier << ", "
+         << (c.rewarded ? "ButtonRewarded" : "ButtonNormal");
+}
+
+// The coins the trace's last result offer gives for a button; -1 when it names no such button.
+int Offered(const GameScene& game, const std::string& screen, const std::string& button) {
+    std::vector<GameScene::Event> offers = game.Named("result_offer");
+    if (offers.empty() || offers.back().Field("screen") != screen)
+        return -1;
+    for (const MatchTrace::Record& record : offers.back().records) {
+        std::string name;
+        int coins = -1;
+        for (const auto& [key, value] : record) {
+            if (key == "button")
+                name = std::get<std::string>(value);
+            if (key == "coins")
+                coins = std::get<int>(value);
+        }
+        if (name == button)
+            return coins;
+    }
+    return -1;
+}
+
+class ResultOffer : public ::testing::TestWithParam<OfferCase> {};
+}  // namespace
+
+TEST_P(ResultOffer, WhatAButtonOffersIsWhatPressingItStores) {
+    const OfferCase& c = GetParam();
+    GameScene game;
+    game.preferences().UpdateCoins(5);
+    game.StartMatch();
+    for (int i = 0; i < c.coins; ++i)
+        game.gameplay().GainCoin(glm::vec3(0.0f));
+    GamePlayManagerProbe::bonusMultiplier(game.gameplay()) = c.multiplier;
+    if (c.won && c.multiplier == 1.0f)
+        game.gameplay().RunWinStage();
+    else if (c.won)  // the win stage always hands on 1; a bonus reaches the screen only when asked for
+        game.ui().SetUIState(UIState::SuccessLevel, true, static_cast<float>(c.coins), c.multiplier);
+    else
+        game.gameplay().Die();
+    UIState settled = c.won ? UIState::SuccessLevel : UIState::FailLevel;
+    ASSERT_TRUE(game.RunUntil([&] { return game.ui().buttonsArmed(); }));
+    ASSERT_EQ(game.ui().guiActiveState, settled);
+
+    const std::string screenName = c.won ? "LevelSuccessSection" : "LevelFailedSection";
+    const std::string button = c.rewarded ? "ButtonRewarded" : "ButtonNormal";
+    const std::string state(ToString(settled));
+    EXPECT_EQ(game.Named("result_offer").size(), 1u) << "one offer per screen, when its buttons are armed";
+    EXPECT_EQ(Offered(game, state, button), c.credited);
+    if (c.won) {
+        SceneObject& screen = Named(game, screenName);
+        EXPECT_EQ(Label(screen, "ButtonRewarded", "EarnedAmountTextButtonRewarded"),
+                  std::to_string(Offered(game, state, "ButtonRewarded")))
+            << "the rewarded button says what it offers";
+        EXPECT_EQ(Label(screen, "ButtonNormal", "EarnedAmountTextButtonNormal"),
+                  std::to_string(Offered(game, state, "ButtonNormal")))
+            << "the normal button says what it offers";
+    }
+
+    ChildOf(Named(game, screenName), button).Get<Button>()->Click();
+    EXPECT_EQ(game.preferences().coins(), 5 + c.credited);
+    ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }));
+    EXPECT_EQ(game.preferences().coins(), 5 + c.credited);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ResultOffer,
+    ::testing::Values(OfferCase{true, 2, 1.0f, true, 8}, OfferCase{true, 2, 1.0f, false, 2},
+                      OfferCase{true, 0, 1.0f, true, 0}, OfferCase{true, 7, 1.5f, true, 42},
+                      OfferCase{true, 7, 1.5f, false, 10}, OfferCase{false, 3, 1.0f, true, 3},
+                      OfferCase{false, 3, 1.0f, false, 3}, OfferCase{false, 3, 1.5f, false, 4}));
+
+namespace {
+class CounterToMenu : public ::testing::TestWithParam<std::tuple<bool, bool>> {};
+}  // namespace
+
+// The heads-up counter from the end of the match to the settled menu: it never goes down, and the last
+// number shown while the result screen is up is the first the menu shows, the stored total.
+TEST_P(CounterToMenu, TheCounterClimbsToTheNumberTheMenuStartsWith) {
+    auto [won, rewarded] = GetParam();
+    GameScene game;
+    game.preferences().UpdateCoins(3);
+    game.StartMatch();
+    game.gameplay().GainCoin(glm::vec3(0.0f));
+    game.gameplay().GainCoin(glm::vec3(0.0f));
+    if (won)
+        game.gameplay().RunWinStage();
+    else
+        game.gameplay().Die();
+    SceneObject& screen = Named(game, won ? "LevelSuccessSection" : "LevelFailedSection");
+    Text& counter = TextOf(ChildOf(Named(game, "CollectibleSection"), "CollectibleText"));
+    std::vector<int> shown;
+    int lastOnTheScreen = -1;
+    auto note = [&] {
+        int n = std::stoi(counter.text);
+        if (shown.empty() || shown.back() != n)
+            shown.push_back(n);
+        if (screen.activeSelf())
+            lastOnTheScreen = n;
+    };
+    ASSERT_TRUE(game.RunUntil([&] {
+        note();
+        return game.ui().buttonsArmed();
+    }));
+    game.RunUntil(
+        [&] {
+            note();
+            return false;
+        },
+        1.5);  // the screen's own count-up runs out
+    int beforeThePress = std::stoi(counter.text);
+    ChildOf(screen, rewarded ? "ButtonRewarded" : "ButtonNormal").Get<Button>()->Click();
+    ASSERT_TRUE(game.RunUntil([&] {
+        note();
+        return game.ui().guiActiveState == UIState::MainMenu;
+    }));
+    int firstOnTheMenu = std::stoi(counter.text);
+    game.RunUntil(
+        [&] {
+            note();
+            return false;
+        },
+        2.0);
+
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << ::testing::PrintToString(shown);
+    EXPECT_EQ(lastOnTheScreen, firstOnTheMenu);
+    EXPECT_EQ(firstOnTheMenu, game.preferences().coins());
+    EXPECT_EQ(shown.back(), firstOnTheMenu) << "the menu keeps it";
+    // Before a press the success screen's counter already shows what the plain button leaves, the fail
+    // screen's the match's own count; a press counts on to the stored total while the screen fades.
+    EXPECT_EQ(beforeThePress, won ? 3 + 2 : 2);
+    EXPECT_EQ(firstOnTheMenu, won && rewarded ? 3 + 2 * 4 : 3 + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CounterToMenu, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Success" : "Fail") +
+                                    (std::get<1>(info.param) ? "Rewarded" : "Normal");
                          });

@@ -116,4 +116,6 @@ TEST(PlayersLeft, ShowsTheCountAndFadesOutKeepingTheLastOne) {
     EXPECT_FLOAT_EQ(label.alpha(), 0.0f) << "a count alone does not bring the label back";
     game.ui().SetPlayersLeft(12);
     EXPECT_EQ(label.text, "12 Players Left");
+    game.ui().SetPlayersLeft(1);
+    EXPECT_EQ(label.text, "1 Player Left") << "one is singular";
 }

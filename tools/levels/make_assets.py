@@ -536,7 +536,7 @@ def controls_hint():
 
 
 def coin_counter():
-    return obj("CollectibleSection", active=False,
+    return obj("CollectibleSection", ident="coinCounter", active=False,
                components=[rect(anchor=(1, 1), position=(-80, -40), size=(130, 44))], children=[
                    image("CollectibleBG", "Canvas/panel", color="#1B1E2B00", anchor=(0, 0), anchor_max=(1, 1),
                          size=(0, 0)),
@@ -600,7 +600,8 @@ def canvas():
     bomb_pointer = obj("BombPointer", tag="Pointer", active=False,
                        components=[rect(anchor=(0, 0), size=(0, 0)),
                                    {"type": "BombIndicators", "pointer": {"ref": "arrow"},
-                                    "counter": {"ref": "counter"}, "avoid": {"ref": "playersLeft"}}],
+                                    "counter": {"ref": "counter"},
+                                    "avoid": [{"ref": "playersLeft"}, {"ref": "coinCounter"}]}],
                        children=[
                            obj("Arrow", ident="arrow", scale=(0, 0, 0), components=[
                                rect(anchor=(0, 0), size=(44, 44)), {"type": "Image", "sprite": "Canvas/arrow",

@@ -1,11 +1,13 @@
 #include "ui/Hud.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/tween/ColorTweens.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -209,12 +211,14 @@ void Hud::PopText(std::optional<std::string> popText, bool repeatAnim, const std
     label.text = *popText;
     TweenRunner& tweens = _ui.engine().tweens;
     Ref<Text> labelRef = _popupText;
+    float startScale = PopTextStartScale();
     if (repeatAnim) {
         tweens.Kill("popTextSeq");
         glm::vec3 scale = label.transform().localScale();
         SequenceHandle sequence = tweens.Sequence();
-        sequence.Append(
-            tweens.Scale(label.transform(), scale, 0.25f).From(glm::vec3(1.5f)).SetEase(Ease::InOutCubic));
+        sequence.Append(tweens.Scale(label.transform(), scale, 0.25f)
+                            .From(glm::vec3(startScale))
+                            .SetEase(Ease::InOutCubic));
         sequence.Join(TweenAlpha(tweens, label, 1.0f, 0.5f).From(0.0f).SetEase(Ease::InOutCubic));
         sequence.Append(TweenAlpha(tweens, label, 1.0f, 1.0f));
         sequence.SetId("popTextSeq").OnComplete([labelRef] {
@@ -228,7 +232,7 @@ void Hud::PopText(std::optional<std::string> popText, bool repeatAnim, const std
     }
     if (!_popTextOnGoing) {
         tweens.Scale(label.transform(), label.transform().localScale(), 0.5f)
-            .From(glm::vec3(1.5f))
+            .From(glm::vec3(startScale))
             .SetEase(Ease::InOutCubic);
         TweenAlpha(tweens, label, 1.0f, 0.5f).From(0.0f).SetEase(Ease::InOutCubic);
         _popTextOnGoing = true;
@@ -241,6 +245,22 @@ void Hud::PopText(std::optional<std::string> popText, bool repeatAnim, const std
         if (ui)
             ui->KillPopText();
     }(self, _ui._popTextDuration));
+}
+
+float Hud::PopTextStartScale() {
+    constexpr float popScale = 1.5f;
+    constexpr float edgeRoom = 8.0f;  // canvas units kept free at each side of the safe area
+    Text& label = *_popupText;
+    Canvas* canvas = label.object().FindInAncestors<Canvas>();
+    float unit = canvas ? canvas->scale() : 1.0f;
+    float wide = label.layout().size.x + 2.0f * label.outlineWidth;
+    if (wide <= 0.0f || unit <= 0.0f)
+        return popScale;
+    // The text grows from its centre, so the nearer side of the safe area is what it may reach.
+    Rect safe = _ui.engine().display.safeArea();
+    float centre = label.transform().position().x;
+    float halfRoom = std::min(centre - safe.x, safe.xMax() - centre) / unit - edgeRoom;
+    return std::clamp(2.0f * halfRoom / wide, 1.0f, popScale);
 }
 
 void Hud::KillPopText() {

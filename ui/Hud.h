@@ -57,6 +57,10 @@ public:
     void KillLevelProgressSection();
 
 private:
+    // The pop text's first scale, as large as 1.5 while the text still fits across the safe area; never
+    // below its resting size.
+    float PopTextStartScale();
+
     GUIManager& _ui;
     Ref<SceneObject> _camera;
     Ref<SceneObject> _player;

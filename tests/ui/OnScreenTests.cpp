@@ -2,12 +2,17 @@
 // players-left label, however small the phone and wherever the bomb is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 
 #include "UiSceneHelpers.h"
 #include "characters/BombIndicators.h"
+#include "look/LevelMood.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiRect.h"
 
 using namespace ui_scene;
@@ -29,6 +34,17 @@ bool Inside(const Rect& inner, const Rect& outer) {
     return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&
            inner.yMax() <= outer.yMax() + slack;
 }
+
+// The pop texts of a match, in their colours; the bot's name is the longest a bot can have.
+struct Pop {
+    const char* text;
+    const char* color;
+};
+const Pop pops[] = {{"3", "#FFFFFF"},
+                    {"BOMB EXPLODED!", "#FFFFFF"},
+                    {"Good Job!", "#90f74f"},
+                    {"You Got The Bomb!", "#f74f4f"},
+                    {"Captain Crumb Got the Bomb!", "#eddf5c"}};
 
 std::string Describe(const Rect& r) {
     return "(" + std::to_string(r.x) + ", " + std::to_string(r.y) + ") " + std::to_string(r.width) + " x " +
@@ -134,3 +150,74 @@ TEST_P(OnScreen, TheArrowToABombOffTheScreenStaysInsideAndClear) {
         EXPECT_FALSE(arrow.Overlaps(playersLeft)) << Describe(arrow);
     }
 }
+
+TEST_P(OnScreen, PopTextsNeverStartWiderThanTheSafeArea) {
+    Text& label = TextOf(Named(game, "PopUpText"));
+    Rect safe = game.engine.display.safeArea();
+    for (const Pop& pop : pops) {
+        SCOPED_TRACE(pop.text);
+        game.ui().PopText(std::string(pop.text), true, pop.color);
+        float widest = 0.0f;
+        for (int frame = 0; frame < 30; ++frame) {  // the growth from its first size takes 0.25 s
+            glm::mat4 model = label.transform().localToWorldMatrix();
+            float pixelsPerUnit = glm::length(glm::vec3(model[0]));
+            float wide = (label.layout().size.x + 2.0f * label.outlineWidth) * pixelsPerUnit;
+            float centre = label.transform().position().x;
+            widest = std::max(widest, wide);
+            EXPECT_GE(centre - wide * 0.5f, safe.x) << "frame " << frame;
+            EXPECT_LE(centre + wide * 0.5f, safe.xMax()) << "frame " << frame;
+            game.Frames(1);
+        }
+        EXPECT_GT(widest, 0.0f) << "the text was shown";
+    }
+}
+
+namespace {
+// Relative luminance and contrast ratio of two colours, as legibility guidelines measure them.
+double Luminance(const Color& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+
+double Contrast(const Color& a, const Color& b) {
+    double la = Luminance(a);
+    double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Color Over(const Color& top, const Color& bottom) {
+    return {top.r * top.a + bottom.r * (1.0f - top.a), top.g * top.a + bottom.g * (1.0f - top.a),
+            top.b * top.a + bottom.b * (1.0f - top.a), 1.0f};
+}
+
+class PopTextContrast : public ::testing::TestWithParam<int> {};
+}  // namespace
+
+// Each letter of a pop text is ringed by its rim, which lies over the arena or the sky: the letters must
+// stand out from the rim as it shows over every colour of every level.
+TEST_P(PopTextContrast, TheRimSetsEveryPopTextOffTheLevelAndItsSky) {
+    GameScene game(GetParam());
+    game.Frames(2);
+    Text& label = TextOf(Named(game, "PopUpText"));
+    EXPECT_GE(label.outlineWidth, 2.0f) << "a rim wide enough to see";
+    SceneObject& level = *game.gameplay().world();
+    auto* mood = level.Get<Entities::LevelMood>();
+    ASSERT_NE(mood, nullptr);
+    std::vector<Color> behind = {mood->skyTopColor, mood->skyBottomColor, mood->fogColor};
+    for (MeshRenderer* renderer : level.GetAllInDescendants<MeshRenderer>()) {
+        for (const auto& material : renderer->materials()) {
+            if (material)
+                behind.push_back(material->color());
+        }
+    }
+    ASSERT_GT(behind.size(), 3u);
+    for (const Pop& pop : pops) {
+        Color text = *Color::FromHex(pop.color);
+        for (const Color& ground : behind) {
+            double ratio = Contrast(text, Over(label.outlineColor, ground));
+            EXPECT_GE(ratio, 3.0) << pop.text << " over " << ground.r << ", " << ground.g << ", " << ground.b;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PopTextContrast, ::testing::Values(1, 2, 3, 4, 5));

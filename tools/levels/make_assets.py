@@ -470,6 +470,8 @@ def image(name, sprite=None, color="#FFFFFF00", active=None, scale=None, childre
 
 # The rim of labels drawn straight over the arena, whose ground is light in every level.
 RIM = {"outlineColor": "#1B1E2BB0", "outlineWidth": 2}
+# The pop text's rim is solid, so its light colours read against the rim itself on any ground or sky.
+POP_RIM = {"outlineColor": "#1B1E2B", "outlineWidth": 3}
 
 
 def text(name, value="", font=28, color="#FFFFFF00", bold=True, align="MiddleCenter", children=(), rim=None,
@@ -622,7 +624,8 @@ def canvas():
         dict(text("PlayersLeft", "", 26, anchor=(0.5, 1), position=(0, -88), size=(300, 36), rim=RIM),
              id="playersLeft"),
         bomb_pointer,
-        text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(470, 90), rim=RIM),
+        # narrower than the screen with room for the rim, so a long line wraps before it reaches an edge
+        text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(440, 90), rim=POP_RIM),
         stretch("SafeArea", children=[
             image("DIMBg", color="#00000000", active=False, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
             controls_hint(), levels_strip(), level_progress(), coin_counter()]),

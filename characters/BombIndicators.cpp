@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/ScreenFit.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenRunner.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr float pointerMargin = 22.0f;
 // Room left between a pushed badge and the label it clears.
 constexpr float labelGap = 2.0f;
-
-Rect Placed(const Rect& extent, glm::vec2 at) {
-    return Rect{at.x + extent.x, at.y + extent.y, extent.width, extent.height};
-}
 }  // namespace
 
 void BombIndicators::OnCreate() {
@@ -51,51 +48,17 @@ Rect BombIndicators::BadgeExtent() {
                 local.height * unit};
 }
 
-bool BombIndicators::CoversALabel(const Rect& area) {
-    for (const Ref<UiRect>& label : avoid) {
-        if (label && label->object().activeInHierarchy() && area.Overlaps(label->screenRect()))
-            return true;
-    }
-    return false;
-}
-
-glm::vec2 BombIndicators::KeepInside(glm::vec2 at, const Rect& extent, const Rect& bounds) {
-    auto axis = [](float p, float low, float high, float lowBound, float highBound) {
-        float least = lowBound - low;
-        float most = highBound - high;
-        return least > most ? (least + most) * 0.5f : std::clamp(p, least, most);
-    };
-    return {axis(at.x, extent.x, extent.xMax(), bounds.x, bounds.xMax()),
-            axis(at.y, extent.y, extent.yMax(), bounds.y, bounds.yMax())};
-}
-
 glm::vec2 BombIndicators::BadgePlace(glm::vec2 bomb) {
     Rect extent = BadgeExtent();
     Rect safe = engine().display.safeArea();
-    glm::vec2 above = KeepInside(bomb + glm::vec2(0.0f, 50.0f), extent, safe);
-    if (!CoversALabel(Placed(extent, above)))
+    glm::vec2 above = ScreenFit::KeepInside(bomb + glm::vec2(0.0f, 50.0f), extent, safe);
+    if (!ScreenFit::CoversALabel(ScreenFit::Placed(extent, above), avoid))
         return above;
-    glm::vec2 below = KeepInside(bomb - glm::vec2(0.0f, 50.0f), extent, safe);
-    if (!CoversALabel(Placed(extent, below)))
+    glm::vec2 below = ScreenFit::KeepInside(bomb - glm::vec2(0.0f, 50.0f), extent, safe);
+    if (!ScreenFit::CoversALabel(ScreenFit::Placed(extent, below), avoid))
         return below;
-    // Near the top edge both places can meet a label: the badge then sits just beneath the labels it
-    // meets, one after another, as they hang one under another.
-    glm::vec2 at = above;
-    for (std::size_t pass = 0; pass <= avoid.size(); ++pass) {
-        bool moved = false;
-        for (const Ref<UiRect>& label : avoid) {
-            if (!label || !label->object().activeInHierarchy())
-                continue;
-            Rect covered = label->screenRect();
-            if (Placed(extent, at).Overlaps(covered)) {
-                at.y = covered.y - labelGap - extent.yMax();
-                moved = true;
-            }
-        }
-        if (!moved)
-            break;
-    }
-    return KeepInside(at, extent, safe);
+    // Near the top edge both places can meet a label: the badge then sits just beneath it.
+    return ScreenFit::KeepInside(ScreenFit::Beneath(above, extent, avoid, labelGap), extent, safe);
 }
 
 void BombIndicators::OnFrame() {
@@ -112,12 +75,9 @@ void BombIndicators::OnFrame() {
     glm::vec3 s = mainCam->WorldToScreenPoint(targetPos);
     Rect arrow{-pointerMargin, -pointerMargin, 2.0f * pointerMargin, 2.0f * pointerMargin};
     Rect safe = engine().display.safeArea();
-    glm::vec2 tip = KeepInside(glm::vec2(s), arrow, safe);
-    for (const Ref<UiRect>& label : avoid) {
-        if (label && label->object().activeInHierarchy() && Placed(arrow, tip).Overlaps(label->screenRect()))
-            tip.y = label->screenRect().y - pointerMargin;
-    }
-    glm::vec3 pointerPosition(KeepInside(tip, arrow, safe), 0.0f);
+    glm::vec2 tip = ScreenFit::KeepInside(glm::vec2(s), arrow, safe);
+    tip = ScreenFit::KeepInside(ScreenFit::Beneath(tip, arrow, avoid, 0.0f), arrow, safe);
+    glm::vec3 pointerPosition(tip, 0.0f);
     pointer->transform().SetPosition(pointerPosition);
     glm::vec2 badge = BadgePlace(glm::vec2(s));
     counter->transform().SetPosition({badge.x, badge.y, s.z});

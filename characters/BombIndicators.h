@@ -39,11 +39,6 @@ public:
     Rect BadgeExtent();
 
 private:
-    // Whether `area` covers any active label of `avoid`.
-    bool CoversALabel(const Rect& area);
-    // Moves `at` so that `extent` placed there lies inside `bounds` (centred when it cannot fit).
-    static glm::vec2 KeepInside(glm::vec2 at, const Rect& extent, const Rect& bounds);
-
     glm::vec3 targetPos{0.0f};
     int screenSizeX = 0;
     int screenSizeY = 0;

@@ -12,6 +12,7 @@
 #include "characters/CoinAnimationController.h"
 #include "characters/FaceCamera.h"
 #include "characters/FeetFadeOut.h"
+#include "characters/NameLabel.h"
 #include "characters/Rotate.h"
 #include "characters/TriggerController.h"
 #include "core/GamePlayManager.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<FeetFadeOut>("FeetFadeOut");
     registry.Register<BombZoneController>("BombZoneController");
     registry.Register<BombIndicators>("BombIndicators");
+    registry.Register<NameLabel>("NameLabel");
     registry.Register<Rotate>("Rotate");
     registry.Register<AttachPos>("AttachPos");
     registry.Register<FaceCamera>("FaceCamera");

@@ -144,7 +144,9 @@ TEST_P(SparseLevelSetup, BuildsAndPlaysWithWhatTheLevelHas) {
         EXPECT_EQ(bots[i]->movePoints.get(), &Probe::spawnPoints(gameplay));
         EXPECT_EQ(Rivals(*bots[i]), ExpectedRivals(gameplay, i));
     }
-    EXPECT_EQ(PlayersLeft(game), std::to_string(sparse.bots + 1) + " Players Left");
+    // The player alone reads singular.
+    EXPECT_EQ(PlayersLeft(game), sparse.bots == 0 ? std::string("1 Player Left")
+                                                  : std::to_string(sparse.bots + 1) + " Players Left");
 
     // Bots with nowhere to flee and a player alone must not trip the match up.
     game.StartMatch();

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldText.h"
 #include "platform/ui/UiRect.h"
 
 using namespace ui_scene;
@@ -221,3 +222,54 @@ TEST_P(PopTextContrast, TheRimSetsEveryPopTextOffTheLevelAndItsSky) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PopTextContrast, ::testing::Values(1, 2, 3, 4, 5));
+
+namespace {
+// A bot's name as the screen shows it: its centre and extent in screen pixels.
+Rect NameOnScreen(GameScene& game, SceneObject& bot) {
+    auto* name = bot.FindInDescendants<WorldText>();
+    Camera& camera = *Camera::Main(game.engine.scene);
+    glm::vec3 at = camera.WorldToScreenPoint(name->transform().position());
+    float pixelsPerUnit =
+        camera.pixelSize().y / (2.0f * at.z * std::tan(glm::radians(camera.fieldOfView) * 0.5f));
+    glm::vec2 size = name->layout().size * pixelsPerUnit;
+    return Rect{at.x - size.x * 0.5f, at.y - size.y * 0.5f, size.x, size.y};
+}
+}  // namespace
+
+TEST_P(OnScreen, BotNamesStayWholeInsideAndClear) {
+    const float w = static_cast<float>(game.engine.display.width());
+    const float h = static_cast<float>(game.engine.display.height());
+    Rect safe = game.engine.display.safeArea();
+    Rect coins = Named(game, "CollectibleSection").Get<UiRect>()->screenRect();
+    Rect playersLeft = Named(game, "PlayersLeft").Get<UiRect>()->screenRect();
+    SceneObject& bot = game.BotObject(1);
+    Camera& camera = *Camera::Main(game.engine.scene);
+    auto* name = bot.FindInDescendants<WorldText>();
+    ASSERT_NE(name, nullptr);
+    ASSERT_FALSE(name->text.empty());
+    const float headHeight = name->transform().localPosition().y;
+    struct Spot {
+        const char* name;
+        glm::vec2 screen;  // where the bot's head shows
+    };
+    const Spot spots[] = {{"left edge", {2.0f, h * 0.4f}},
+                          {"right edge", {w - 2.0f, h * 0.4f}},
+                          {"bottom edge", {w * 0.5f, 2.0f}},
+                          {"under the coins", {coins.center().x, coins.center().y}},
+                          {"under the players-left label", playersLeft.center()}};
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        for (int frame = 0; frame < 20; ++frame) {  // held there while the camera settles
+            // the point straight below the head, on the bot's own ground
+            Ray ray = camera.ScreenPointToRay({spot.screen, 0.0f});
+            float groundY = bot.transform.position().y;
+            float distance = (groundY + headHeight - ray.origin.y) / ray.direction.y;
+            bot.transform.SetPosition(ray.GetPoint(distance) - glm::vec3(0.0f, headHeight, 0.0f));
+            game.Frames(1);
+        }
+        Rect shown = NameOnScreen(game, bot);
+        EXPECT_TRUE(Inside(shown, safe)) << Describe(shown) << " in " << Describe(safe);
+        EXPECT_FALSE(shown.Overlaps(coins)) << Describe(shown);
+        EXPECT_FALSE(shown.Overlaps(playersLeft)) << Describe(shown);
+    }
+}

@@ -216,7 +216,8 @@ def character(root_name, character_name, tag, color, is_player):
         components += [{"type": "Bot"}, {"type": "NavAgent", "speed": 3.4, "radius": 0.35, "acceleration": 14}]
         children.append(obj("NameLabel", position=(0, 2.7, 0),
                             components=[{"type": "WorldText", "text": "", "size": 0.36,
-                                         "color": darker(color, 0.55)}]))
+                                         "color": darker(color, 0.55)},
+                                        {"type": "NameLabel", "avoid": ["CollectibleSection", "PlayersLeft"]}]))
     return obj(root_name, components=[{"type": "RagdollController", "mass": 1}], children=[
         obj(character_name, tag=tag, layer="Character", components=components, children=children)])
 

@@ -1,5 +1,6 @@
 #include "ui/ResultScreens.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/engine/Engine.h"
@@ -140,8 +141,9 @@ void ResultScreens::InitLevelFailedSectionUi(float levelCoinCollectedAmount, flo
     if (!screen || screen->activeSelf())
         return;
     screen->SetActive(true);
-    // The fail screen writes no amounts and promises no reward: either button keeps what was picked up.
-    int kept = WholeCoins(levelCoinCollectedAmount * gainedMultiplier);
+    // The fail screen writes no amounts and promises no reward: either button keeps what was picked up,
+    // as the match itself would credit it.
+    int kept = WholeCoins(levelCoinCollectedAmount * std::max(1.0f, gainedMultiplier));
     _offer = {kept, kept};
     TweenRunner& tweens = _ui.engine().tweens;
     canvas::FadeImage(_ui.engine().tweens, ImageOf(screen, "TitleBg"), 1.0f, 0.5f);

@@ -218,7 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OfferCase{true, 2, 1.0f, true, 8}, OfferCase{true, 2, 1.0f, false, 2},
                       OfferCase{true, 0, 1.0f, true, 0}, OfferCase{true, 7, 1.5f, true, 42},
                       OfferCase{true, 7, 1.5f, false, 10}, OfferCase{false, 3, 1.0f, true, 3},
-                      OfferCase{false, 3, 1.0f, false, 3}, OfferCase{false, 3, 1.5f, false, 4}));
+                      OfferCase{false, 3, 1.0f, false, 3}, OfferCase{false, 3, 1.5f, false, 4},
+                      OfferCase{false, 3, 0.5f, true, 3}));
 
 namespace {
 class CounterToMenu : public ::testing::TestWithParam<std::tuple<bool, bool>> {};

@@ -453,7 +453,7 @@ def level5():
     parts += [coin(i + 1, p) for i, p in enumerate([(0, 3), (0, -6), (-9, 9), (9, 9), (9, -9), (-3, 0), (3, 0)])]
     bots = [bot(1, (-8, PLATFORM_TOP, 7)), bot(2, (8, PLATFORM_TOP, 5)), bot(3, (-8, PLATFORM_TOP, -4)),
             bot(4, (8, PLATFORM_TOP, -7)), bot(5, (-2, PLATFORM_TOP, 8)), bot(6, (2, PLATFORM_TOP, 9)),
-            bot(7, (0, PLATFORM_TOP, -9))]
+            bot(7, (-2, PLATFORM_TOP, 2))]
     return level(5, "#E9C46A", parts, bots, ring_points(9, 10, 0.15))
 
 

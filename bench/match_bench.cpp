@@ -1,4 +1,4 @@
-// The bots' share of a frame on level 5 (six bots) while a match is played, the autopilot at the pointer:
+// The bots' share of a frame on level 5 (seven bots) while a match is played, the autopilot at the pointer:
 // the cost of all bots' frame steps together in each frame, and of the whole frame beside it. Only frames
 // of play count, from the release of a bomb to its blast; the level is set back to 5 after every match.
 // Beside them, the game time simulated per second over every frame stepped; and that again for a run

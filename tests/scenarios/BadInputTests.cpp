@@ -39,7 +39,7 @@ TEST(DeveloperKey, HWithNoBombInTheSceneDoesNothing) {
     game.Seconds(0.5);
     EXPECT_EQ(game.Named("explode").size(), 1u);
     EXPECT_EQ(game.gameplay().state(), SceneState::InGame);
-    EXPECT_EQ(game.Bots().size(), 2u);
+    EXPECT_EQ(game.Bots().size(), 1u);
 }
 
 // H held down over the frames around the countdown's own explosion, so it comes both just before and
@@ -72,12 +72,12 @@ TEST(DeveloperKey, HDuringTheFirstHandOutTakesOutTheBotUnderTheBombAndPlayGoesOn
     PressH(game);
     ASSERT_EQ(game.Named("kill").size(), 1u);
     EXPECT_EQ(game.Named("kill").front().Field("who"), underBomb);
-    EXPECT_EQ(game.Bots().size(), 2u);
+    EXPECT_EQ(game.Bots().size(), 1u);
     double blast = game.TimeOf("explode");
 
-    // The next hand-out visits the player and the two bots left, and lets everyone go again.
+    // The next hand-out visits the player and the bot left, and lets everyone go again.
     ASSERT_TRUE(game.RunUntil([&] { return game.Named("release").size() == 1; }, 6.0));
-    std::vector<std::string> order{game.Player().name, game.BotObject(0).name, game.BotObject(1).name};
+    std::vector<std::string> order{game.Player().name, game.BotObject(0).name};
     std::size_t i = 0;
     for (const auto& hop : game.Named("hop")) {
         if (hop.time > blast) {
@@ -146,6 +146,6 @@ TEST(ResultButtons, AResultButtonPressedTwiceEndsTheMatchOnce) {
     EXPECT_EQ(game.Named("level_built").size(), built + 1);
     ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }, 3.0));
     EXPECT_EQ(game.gameplay().state(), SceneState::MainMenu);
-    EXPECT_EQ(game.Bots().size(), 3u) << "the level is built afresh";
+    EXPECT_EQ(game.Bots().size(), 2u) << "the level is built afresh";
 }
 }  // namespace

@@ -119,7 +119,6 @@ TEST(BlastOutcome, OneBlastThatTakesThePlayerAndTheLastBotsEndsInTheDeadStageItS
     std::vector<Bot*> bots = game.Bots();
     GameScene::Place(bots[0]->object(), at + glm::vec3(1.2f, 0.0f, 0.0f));
     GameScene::Place(bots[1]->object(), at + glm::vec3(-1.2f, 0.0f, 0.0f));
-    GameScene::Place(bots[2]->object(), at + glm::vec3(0.0f, 0.0f, 1.2f));
     game.Frames(2);
     ASSERT_TRUE(game.GiveBombTo(bots[0]->object()));
     game.Seconds(0.1);
@@ -127,7 +126,7 @@ TEST(BlastOutcome, OneBlastThatTakesThePlayerAndTheLastBotsEndsInTheDeadStageItS
     PressH(game);
     double blast = game.TimeOf("explode");
     auto killed = Killed(game);
-    ASSERT_EQ(killed.size(), 4u);
+    ASSERT_EQ(killed.size(), 3u);
     EXPECT_EQ(killed.front(), playerName) << "the player's colliders come first in the blast";
     EXPECT_TRUE(game.Bots().empty());
 

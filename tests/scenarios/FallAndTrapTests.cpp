@@ -61,15 +61,14 @@ TEST(PlayerFallWhileABotCarries, TheBombStillGoesOffButNeitherAWinNorANewHandOut
     SceneObject& carrier = game.BotObject(0);
     std::string carrierName = carrier.name;
     ASSERT_TRUE(game.GiveBombTo(carrier));
-    // The other bots join the carrier, so the blast would leave no bot.
+    // The other bot joins the carrier, so the blast would leave no bot.
     GameScene::Place(game.BotObject(1), carrier.transform.position() + glm::vec3(1.2f, 0.0f, 0.0f));
-    GameScene::Place(game.BotObject(2), carrier.transform.position() + glm::vec3(0.0f, 0.0f, -1.2f));
     GameScene::Place(game.Player(), {30.0f, 0.5f, 0.0f});
     ASSERT_TRUE(game.RunUntil([&] { return game.gameplay().state() == SceneState::DeadStage; }, 3.0));
 
     ASSERT_TRUE(game.RunUntil([&] { return !game.Named("explode").empty(); }, 12.0))
         << "the countdown runs on";
-    EXPECT_EQ(game.Named("kill").size(), 3u);
+    EXPECT_EQ(game.Named("kill").size(), 2u);
     EXPECT_EQ(game.Named("kill").front().Field("who"), carrierName);
     double blast = game.TimeOf("explode");
     game.Seconds(4.0);

@@ -115,14 +115,13 @@ TEST(HandOutAfterBlast, TheNextBombComesTwoSecondsAfterABlastThatLeftBotsAndFree
     SceneObject& loner = game.BotObject(0);
     GameScene::Place(loner, {-6.0f, 0.2f, 6.0f});
     GameScene::Place(game.BotObject(1), {6.0f, 0.2f, 6.0f});
-    GameScene::Place(game.BotObject(2), {6.0f, 0.2f, -6.0f});
     game.Frames(2);
     ASSERT_TRUE(game.GiveBombTo(loner));
     game.engine.input.Push(InputEvent::KeyDown(Key::H));
     game.Frames(1);
     double blast = game.TimeOf("explode");
     ASSERT_GE(blast, 0.0);
-    ASSERT_EQ(game.Bots().size(), 2u);
+    ASSERT_EQ(game.Bots().size(), 1u);
 
     std::size_t hopsBefore = game.Named("hop").size();
     game.Seconds(1.9);

@@ -47,19 +47,21 @@ int ObjectsTagged(const GameScene& game, const std::string& tag) {
     return found;
 }
 
-TEST(MatchSetup, EachOfTheThreeBotsOfLevelOneHasThePlayerThenTheOtherTwoAsRivals) {
-    GameScene game(1);
+TEST(MatchSetup, EachOfTheFourBotsOfLevelTwoHasThePlayerThenTheOtherThreeAsRivals) {
+    GameScene game(2);
     game.Frames(1);
     const auto& bots = game.gameplay().botsInPlay();
-    ASSERT_EQ(bots.size(), 3u);
+    ASSERT_EQ(bots.size(), 4u);
     SceneObject* player = game.gameplay().player.get();
     SceneObject* a = &bots[0]->object();
     SceneObject* b = &bots[1]->object();
     SceneObject* c = &bots[2]->object();
-    EXPECT_EQ(game.engine.scene.FindAllTagged("Bot"), (std::vector<SceneObject*>{a, b, c}));
-    EXPECT_EQ(Rivals(*bots[0]), (std::vector<SceneObject*>{player, b, c}));
-    EXPECT_EQ(Rivals(*bots[1]), (std::vector<SceneObject*>{player, a, c}));
-    EXPECT_EQ(Rivals(*bots[2]), (std::vector<SceneObject*>{player, a, b}));
+    SceneObject* d = &bots[3]->object();
+    EXPECT_EQ(game.engine.scene.FindAllTagged("Bot"), (std::vector<SceneObject*>{a, b, c, d}));
+    EXPECT_EQ(Rivals(*bots[0]), (std::vector<SceneObject*>{player, b, c, d}));
+    EXPECT_EQ(Rivals(*bots[1]), (std::vector<SceneObject*>{player, a, c, d}));
+    EXPECT_EQ(Rivals(*bots[2]), (std::vector<SceneObject*>{player, a, b, d}));
+    EXPECT_EQ(Rivals(*bots[3]), (std::vector<SceneObject*>{player, a, b, c}));
 }
 
 struct RealLevel {
@@ -113,8 +115,8 @@ TEST_P(RealLevelSetup, BuildsTheLevelWithItsBotsSharingTheSpawnPointsWhoseMarker
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, RealLevelSetup,
-                         testing::Values(RealLevel{1, 3}, RealLevel{2, 4}, RealLevel{3, 4}, RealLevel{4, 5},
-                                         RealLevel{5, 6}),
+                         testing::Values(RealLevel{1, 2}, RealLevel{2, 4}, RealLevel{3, 4}, RealLevel{4, 5},
+                                         RealLevel{5, 7}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 struct SparseLevel {
@@ -208,7 +210,7 @@ TEST(MatchTeardown, EndSessionResetsTheMatchAndTheLevelGoesAtTheEndOfTheFrame) {
     game.levels().OnLevelFail();
     game.Seconds(1.0);
     EXPECT_TRUE(gameplay.world());
-    EXPECT_EQ(gameplay.botsInPlay().size(), 3u);
+    EXPECT_EQ(gameplay.botsInPlay().size(), 2u);
     EXPECT_EQ(gameplay.state(), SceneState::MainMenu);
     EXPECT_FALSE(gameplay.bomb);
 }

@@ -122,7 +122,7 @@ TEST_F(Trace, TheOpeningFollowsTheTouchesOnLevel1) {
     std::set<std::string> targets;
     for (const TraceLine* hop : hops)
         targets.insert(hop->Text("target"));
-    EXPECT_EQ(targets, (std::set<std::string>{"RagdollDummy", "Bot1", "Bot2", "Bot3"}));
+    EXPECT_EQ(targets, (std::set<std::string>{"RagdollDummy", "Bot1", "Bot2"}));
     std::vector<std::string> count;
     for (const TraceLine* pop : Named(lines, "pop_text")) {
         if (count.size() < 3) {
@@ -255,7 +255,8 @@ TEST_F(Trace, EveryEventCarriesExactlyItsFields) {
     };
     const std::set<std::string> sceneStates = {"MainMenu", "InGame", "DeadStage", "WinStage"};
     const std::set<std::string> uiStates = {"Preload", "MainMenu", "InGame", "FailLevel", "SuccessLevel"};
-    const std::set<std::string> characters = {"RagdollDummy", "Bot1", "Bot2", "Bot3", "Bot4", "Bot5", "Bot6"};
+    const std::set<std::string> characters = {"RagdollDummy", "Bot1", "Bot2", "Bot3",
+                                              "Bot4",         "Bot5", "Bot6", "Bot7"};
     static const std::regex color("#[0-9A-Fa-f]{6}");
 
     std::set<std::string> seen;

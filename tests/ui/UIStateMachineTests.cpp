@@ -100,7 +100,7 @@ TEST(PlayersLeft, ShowsTheCountAndFadesOutKeepingTheLastOne) {
     game.StartMatch();
     Text& label = TextOf(Named(game, "PlayersLeft"));
     game.Seconds(1.5);
-    EXPECT_EQ(label.text, "4 Players Left") << "three bots and the player";
+    EXPECT_EQ(label.text, "3 Players Left") << "two bots and the player";
     EXPECT_FLOAT_EQ(label.alpha(), 1.0f) << "faded in after the match started";
 
     game.ui().SetPlayersLeft(-1);
@@ -109,7 +109,7 @@ TEST(PlayersLeft, ShowsTheCountAndFadesOutKeepingTheLastOne) {
     EXPECT_LT(label.alpha(), 1.0f) << "fading over 0.5 s";
     game.Seconds(0.3);
     EXPECT_FLOAT_EQ(label.alpha(), 0.0f);
-    EXPECT_EQ(label.text, "4 Players Left") << "the text stays as it was";
+    EXPECT_EQ(label.text, "3 Players Left") << "the text stays as it was";
 
     game.ui().SetPlayersLeft(0);
     EXPECT_EQ(label.text, "0 Players Left");

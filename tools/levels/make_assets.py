@@ -222,7 +222,7 @@ def character(root_name, character_name, tag, color, is_player):
         obj(character_name, tag=tag, layer="Character", components=components, children=children)])
 
 
-BOT_COLORS = ["#E84A5F", "#F6A545", "#58C472", "#A06CD5", "#F27EBF", "#4FC3D9"]
+BOT_COLORS = ["#E84A5F", "#F6A545", "#58C472", "#A06CD5", "#F27EBF", "#4FC3D9", "#A47551"]
 
 
 def bot(index, position, rotation_y=180):
@@ -393,10 +393,17 @@ def ring_points(radius, count, offset=0.0):
              round(radius * math.cos(offset + 2 * math.pi * i / count), 2)) for i in range(count)]
 
 
+# The layouts get harder one after the other through two things above all. The number of bots: the
+# blasts mostly take two at a time, so an odd number leaves the player alone with the last bot, passing the
+# bomb to and fro, which the player loses far more often than not. And how far the bots' safe points lie
+# from the middle: bots that flee to the rim are hard to catch with the bomb. scripts/balance measures it.
+
+
 def level1():
+    """The first match: two bots, so one blast that misses the player wins it."""
     parts = [ground("Ground", (0, 0), (16, 16), "#7FC8A9")]
     parts += [coin(i + 1, p) for i, p in enumerate([(-4, 2), (4, 2), (0, 5), (-5, -5), (5, -5)])]
-    bots = [bot(1, (-4, PLATFORM_TOP, 4)), bot(2, (4, PLATFORM_TOP, 4)), bot(3, (0, PLATFORM_TOP, 6))]
+    bots = [bot(1, (-4, PLATFORM_TOP, 4)), bot(2, (4, PLATFORM_TOP, 4))]
     return level(1, "#4FA3E0", parts, bots, ring_points(6, 6))
 
 
@@ -407,7 +414,8 @@ def level2():
     parts += [coin(i + 1, p) for i, p in enumerate([(-7, 7), (7, 7), (7, -7), (-7, -7), (0, 0)])]
     bots = [bot(1, (-6, PLATFORM_TOP, 6)), bot(2, (6, PLATFORM_TOP, 6)), bot(3, (-6, PLATFORM_TOP, -6)),
             bot(4, (6, PLATFORM_TOP, -6))]
-    return level(2, "#E07A5F", parts, bots, ring_points(7, 8, 0.39))
+    # Safe points well inside the walls: a fleeing bot stays within reach.
+    return level(2, "#E07A5F", parts, bots, ring_points(4.9, 8, 0.39))
 
 
 def level3():
@@ -415,10 +423,12 @@ def level3():
     parts += [trap("Trap%d" % (i + 1), p) for i, p in enumerate([(-3.5, 3.5), (3.5, 3.5), (0, -1), (-5, -5.5),
                                                                   (5, -5.5)])]
     parts += [wall("Pillar1", (-6, 0), (1.2, 2, 1.2)), wall("Pillar2", (6, 0), (1.2, 2, 1.2))]
+    # Two walls that shield a bot from a blast now and then, so a blast takes one bot instead of two.
+    parts += [wall("WallNorth", (0, 5), (4, 2, 0.6)), wall("WallSouth", (0, -6), (4, 2, 0.6))]
     parts += [coin(i + 1, p) for i, p in enumerate([(0, 3.5), (-3.5, -3), (3.5, -3), (0, 7)])]
     bots = [bot(1, (-6, PLATFORM_TOP, 6)), bot(2, (6, PLATFORM_TOP, 6)), bot(3, (-6, PLATFORM_TOP, -3)),
             bot(4, (6, PLATFORM_TOP, -3))]
-    return level(3, "#8E7CC3", parts, bots, ring_points(7, 8))
+    return level(3, "#8E7CC3", parts, bots, ring_points(7.7, 8))
 
 
 def level4():
@@ -430,7 +440,8 @@ def level4():
     parts += [coin(i + 1, p) for i, p in enumerate([(-3, 5), (3, -5), (8, 8), (-8, -8), (0, 0), (8, -1)])]
     bots = [bot(1, (-7, PLATFORM_TOP, 4)), bot(2, (7, PLATFORM_TOP, 5)), bot(3, (-5, PLATFORM_TOP, -7)),
             bot(4, (5, PLATFORM_TOP, -6)), bot(5, (0, PLATFORM_TOP, 7))]
-    return level(4, "#2A9D8F", parts, bots, ring_points(8, 9, 0.2))
+    # Five bots end in a duel with the last one; safe points near the middle keep it catchable.
+    return level(4, "#2A9D8F", parts, bots, ring_points(5.6, 9, 0.2))
 
 
 def level5():
@@ -442,7 +453,8 @@ def level5():
     parts += [plate(1, (-9, -9), "gate", (6.5, 0, 0))]
     parts += [coin(i + 1, p) for i, p in enumerate([(0, 3), (0, -6), (-9, 9), (9, 9), (9, -9), (-3, 0), (3, 0)])]
     bots = [bot(1, (-8, PLATFORM_TOP, 7)), bot(2, (8, PLATFORM_TOP, 5)), bot(3, (-8, PLATFORM_TOP, -4)),
-            bot(4, (8, PLATFORM_TOP, -7)), bot(5, (-2, PLATFORM_TOP, 8)), bot(6, (2, PLATFORM_TOP, 9))]
+            bot(4, (8, PLATFORM_TOP, -7)), bot(5, (-2, PLATFORM_TOP, 8)), bot(6, (2, PLATFORM_TOP, 9)),
+            bot(7, (-2, PLATFORM_TOP, 2))]
     return level(5, "#E9C46A", parts, bots, ring_points(9, 10, 0.15))
 
 

@@ -62,6 +62,9 @@ void SettingsPanel::Open() {
         return;
     _panel->SetActive(true);
     _focused = Row::Sound;
+    // The focus frame is for keys and the gamepad; a finger needs none until a key is used.
+    if (_focus)
+        _focus->SetActive(false);
     Refresh();
     _ui.audioManager->PlaySfx("Button", 1.0f);
 }
@@ -78,23 +81,29 @@ bool SettingsPanel::isOpen() const {
 bool SettingsPanel::HandleKeys(const Input& input) {
     bool toggle = input.KeyPressed(Key::O) || input.KeyPressed(Key::PadStart);
     if (!isOpen()) {
-        if (toggle && _button && _button->activeSelf())
+        if (toggle && _button && _button->activeSelf()) {
             Open();
+            if (_focus)
+                _focus->SetActive(true);
+        }
         return isOpen();
     }
     if (toggle) {
         Close();
         return true;
     }
-    int row = static_cast<int>(_focused);
-    if (input.KeyPressed(Key::Up) || input.KeyPressed(Key::W) || input.KeyPressed(Key::PadUp))
-        row = (row + 2) % 3;
-    else if (input.KeyPressed(Key::Down) || input.KeyPressed(Key::S) || input.KeyPressed(Key::PadDown))
-        row = (row + 1) % 3;
-    else if (input.KeyPressed(Key::Enter) || input.KeyPressed(Key::Space) || input.KeyPressed(Key::PadA))
-        Press(_focused);
-    _focused = static_cast<Row>(row);
-    Refresh();
+    bool up = input.KeyPressed(Key::Up) || input.KeyPressed(Key::W) || input.KeyPressed(Key::PadUp);
+    bool down = input.KeyPressed(Key::Down) || input.KeyPressed(Key::S) || input.KeyPressed(Key::PadDown);
+    bool press = input.KeyPressed(Key::Enter) || input.KeyPressed(Key::Space) || input.KeyPressed(Key::PadA);
+    if (up || down || press) {
+        if (press)
+            Press(_focused);
+        else
+            _focused = static_cast<Row>((static_cast<int>(_focused) + (up ? 2 : 1)) % 3);
+        if (_focus && isOpen())
+            _focus->SetActive(true);
+        Refresh();
+    }
     // Whatever came in while the card is up is the card's: nothing reaches the menu behind it.
     return true;
 }

@@ -3,9 +3,11 @@
 #include <emscripten.h>
 
 // Browsers without a motor have no navigator.vibrate, and some refuse it before the page has been
-// touched; neither is worth more than silence.
+// touched; neither is worth more than silence. The body is JavaScript, which the formatter must not
+// touch ("===" is no C++ token).
+// clang-format off
 EM_JS(void, page_vibrate, (const int* pattern, int count), {
-    if (typeof navigator == = "undefined" || !navigator.vibrate)
+    if (typeof navigator === "undefined" || !navigator.vibrate)
         return;
     var ms = [];
     for (var i = 0; i < count; ++i)
@@ -15,6 +17,7 @@ EM_JS(void, page_vibrate, (const int* pattern, int count), {
     } catch (e) {
     }
 });
+// clang-format on
 
 void WebHaptics::Vibrate(const std::vector<int>& patternMs) {
     if (!patternMs.empty())

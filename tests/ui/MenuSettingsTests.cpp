@@ -116,6 +116,7 @@ TEST(SettingsPanel, ATapOnItsButtonOpensTheSwitchesAndNoTapOnThemStartsAMatch) {
     game.Frames(2);
     ASSERT_TRUE(Shown(game, "SettingsPanel"));
     EXPECT_FALSE(MatchStarted(game)) << "the press on the settings button started the match";
+    EXPECT_FALSE(Shown(game, "Focus")) << "a finger needs no focus frame";
     // the switches, then the button that closes the card, then a tap beside the card
     TapOn(game, "SoundSwitch");
     TapOn(game, "VibrationSwitch");
@@ -159,6 +160,8 @@ TEST(SettingsPanel, TheKeysOpenItMoveBetweenItsRowsFlipTheSwitchesAndCloseItWith
         EXPECT_EQ(game.preferences().soundOn(), step.sound) << "step " << index;
         EXPECT_EQ(game.preferences().vibrationOn(), step.vibration) << "step " << index;
         EXPECT_FALSE(MatchStarted(game)) << "step " << index << " started the match";
+        if (step.open)
+            EXPECT_TRUE(Shown(game, "Focus")) << "step " << index << ": the keys show where they are";
         ++index;
     }
     PressKey(game, Key::Enter);

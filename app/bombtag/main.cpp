@@ -167,8 +167,9 @@ int Play(Engine& engine, const Options& options, Window* window) {
     }
     if (options.autoplay)
         report = std::make_unique<MatchReport>(engine, std::cout);
-    // Only a person at the window is shown how to play; scripts and the autopilot start with a tap.
-    if (window && !source)
+    // Only a person at the window is shown how to play; scripts and the autopilot start with a tap, and
+    // so does a recording, which must replay as it was played.
+    if (window && !source && options.recordFile.empty())
         HowToPlayCard::Offer(engine);
     engine.input.SetSource(source.get());
     std::ofstream record;

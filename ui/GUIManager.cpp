@@ -49,9 +49,7 @@ void GUIManager::OnFirstFrame() {
 void GUIManager::OnFrame() {
     if (engine().input.KeyPressed(Key::G))
         PopText("asd" + std::to_string(engine().clock.unscaledDeltaTime), false, "#FFFFFF");
-    // The device may be replaced during the run (the page opens its sound at the first touch), so the
-    // switch is handed to whichever device is there, every frame.
-    engine().audio->SetMuted(!PlayerPreferences::Of(engine()).soundOn());
+    FollowSoundSwitch();
     if (MenuWaiting() && (_howTo.HandleKeys(engine().input) || _settings.HandleKeys(engine().input)))
         _menuTookKeysAt = engine().clock.frameCount;
     // The keyboard's and the gamepad's answer to a settled result screen: its first button.
@@ -155,6 +153,12 @@ void GUIManager::Settle(UIState state) {
         _settings.ShowButton(true);
         _howTo.ShowIfDue();
     }
+}
+
+void GUIManager::FollowSoundSwitch() {
+    // The device may be replaced during the run (the page opens its sound at the first touch, whose
+    // click may already ask for a sound), so the switch is handed to whichever device is there.
+    engine().audio->SetMuted(!PlayerPreferences::Of(engine()).soundOn());
 }
 
 bool GUIManager::MenuWaiting() const {

@@ -81,6 +81,8 @@ public:
     void InitControlsSection();
     void KillControlsSection();
     SettingsPanel& settings() { return _settings; }
+    // Makes the audio device follow the sound switch; every frame, and before a click's sound.
+    void FollowSoundSwitch();
     HowToPlayCard& howToPlay() { return _howTo; }
 
     // Shared by the sections.

@@ -66,6 +66,7 @@ void SettingsPanel::Open() {
     if (_focus)
         _focus->SetActive(false);
     Refresh();
+    _ui.FollowSoundSwitch();
     _ui.audioManager->PlaySfx("Button", 1.0f);
 }
 
@@ -125,7 +126,7 @@ void SettingsPanel::Press(Row row) {
 void SettingsPanel::ToggleSound() {
     PlayerPreferences& prefs = PlayerPreferences::Of(_ui.engine());
     prefs.SetSoundOn(!prefs.soundOn());
-    _ui.engine().audio->SetMuted(!prefs.soundOn());
+    _ui.FollowSoundSwitch();
     _ui.audioManager->PlaySfx("Button", 1.0f);
     Refresh();
 }
@@ -135,6 +136,7 @@ void SettingsPanel::ToggleVibration() {
     prefs.SetVibrationOn(!prefs.vibrationOn());
     if (prefs.vibrationOn())
         _ui.engine().haptics->Vibrate(SwitchedOnPattern);
+    _ui.FollowSoundSwitch();
     _ui.audioManager->PlaySfx("Button", 1.0f);
     Refresh();
 }

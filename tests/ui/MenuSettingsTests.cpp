@@ -189,3 +189,23 @@ TEST(SettingsPanel, TheSwitchesSurviveARestartAndTheNextLaunchIsSilentAndStill) 
     EXPECT_TRUE(game.preferences().vibrationOn());
     EXPECT_EQ(game.haptics->patterns().size(), 1u) << "switching vibration on is felt";
 }
+
+TEST(SettingsPanel, SoundOffHoldsForADeviceOpenedByTheVeryTapThatAsksForASound) {
+    TempFolder folder;
+    {
+        DataFolder data(folder.path());
+        SqlitePrefsStore(data).SetInt("sound_on", 0);
+    }
+    Launch launch(folder, false);
+    GameScene& game = launch.game;
+    // as the page does: its sound starts with the first touch
+    auto fresh = std::make_unique<RecordingAudioDevice>();
+    RecordingAudioDevice& device = *fresh;
+    game.engine.audio = std::move(fresh);
+    game.engine.input.Push(InputEvent::PointerDown(CenterOf(game, "SettingsButton")));
+    game.engine.input.Push(InputEvent::PointerUp(CenterOf(game, "SettingsButton")));
+    game.Frames(1);
+    ASSERT_TRUE(Shown(game, "SettingsPanel"));
+    ASSERT_FALSE(device.plays().empty()) << "the click asks for its sound";
+    EXPECT_TRUE(device.plays().front().muted) << "the click's sound was heard with the sound off";
+}

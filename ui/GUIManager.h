@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tween/TweenRunner.h"
 #include "services/MatchDisplay.h"

@@ -103,6 +103,7 @@ void Bomb::AttachTo(Transform& ownerTransform) {
         carrier->activeBomb = object();
     if (carrier && carrier->isPlayer) {
         uiManager->PopText("You Got The Bomb!", true, "#f74f4f");
+        uiManager->FeelBombTaken();
         audioManager->PlaySfx("Bad", 1.0f);
     } else if (!fromPlayer) {
         audioManager->PlaySfx("Bad", 1.0f);

@@ -38,7 +38,7 @@ target_link_libraries(bombtag_bullet INTERFACE ${BOMBTAG_WEB_BULLET}/lib/libBull
 # loading, and SQLite store.
 file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER web_platform_sources EXCLUDE REGEX
-     "/platform/(window/Window|window/WindowOptions|input/SdlInput|audio/SoundClip|prefs/SqlitePrefsStore)\\.cpp$")
+     "/platform/(window/Window|window/WindowOptions|input/SdlInput|haptics/SdlHaptics|audio/SoundClip|prefs/SqlitePrefsStore)\\.cpp$")
 add_library(bombtag_platform STATIC ${web_platform_sources})
 target_include_directories(bombtag_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(bombtag_platform PRIVATE bombtag_recast bombtag_bullet)

@@ -21,6 +21,7 @@ void GamePlayManager::Kill(SceneObject& character) {
     if (trace().on())
         trace().Write("kill", {{"who", CharacterName(character)}});
     if (player == &character) {
+        ui().FeelBlast();
         CallAfterInMatch([this] { Die(); }, 1.5f);
         return;
     }

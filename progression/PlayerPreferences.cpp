@@ -43,6 +43,10 @@ void PlayerPreferences::UseStore(Engine& engine, std::unique_ptr<PrefsStore> sto
 
 PlayerPreferences::PlayerPreferences(PrefsStore& store) : _prefs(store) {
     _coins = GetCoins();
+    // Any stored value but 0 reads as on, so only a deliberate switch turns a setting off.
+    _soundOn = _prefs.GetInt(SOUND_ON, 1) != 0;
+    _vibrationOn = _prefs.GetInt(VIBRATION_ON, 1) != 0;
+    _howToPlaySeen = _prefs.GetInt(HOW_TO_PLAY_SEEN, 0) != 0;
     IncreaseLaunchCount();
 }
 
@@ -103,4 +107,19 @@ void PlayerPreferences::UpdatePlayerName(const std::string& newName) {
 std::string PlayerPreferences::GetPlayerName() const {
     std::string name = _prefs.GetString(PLAYER_NAME, "");
     return name.empty() ? "Player" : name;
+}
+
+void PlayerPreferences::SetSoundOn(bool on) {
+    _prefs.SetInt(SOUND_ON, on ? 1 : 0);
+    _soundOn = on;
+}
+
+void PlayerPreferences::SetVibrationOn(bool on) {
+    _prefs.SetInt(VIBRATION_ON, on ? 1 : 0);
+    _vibrationOn = on;
+}
+
+void PlayerPreferences::MarkHowToPlaySeen() {
+    _prefs.SetInt(HOW_TO_PLAY_SEEN, 1);
+    _howToPlaySeen = true;
 }

@@ -9,9 +9,10 @@ class Engine;
 class MatchContext;
 
 // The player's stored progress: the level reached, the coin total, the win, lose and launch counters, and
-// a few entries kept for a player name and skins. It is the only code that touches persistent storage,
-// and one instance serves a game (kept in its match context), created on its first request; creating it
-// counts one launch.
+// a few entries kept for a player name and skins; and the player's own settings: the sound and vibration
+// switches and whether the how-to-play card has been put away. It is the only code that touches persistent
+// storage, and one instance serves a game (kept in its match context), created on its first request; creating
+// it counts one launch.
 //
 // Choosing the store: the app (or a test) hands over the store with UseStore before anything asks for the
 // instance. When nobody has chosen, the first request uses a store in memory, so tests that never think
@@ -61,6 +62,19 @@ public:
     // The stored player name, or "Player" when none or an empty one is stored.
     std::string GetPlayerName() const;
 
+    // The sound switch: on unless the player switched it off.
+    bool soundOn() const { return _soundOn; }
+    // Stores the sound switch.
+    void SetSoundOn(bool on);
+    // The vibration switch: on unless the player switched it off.
+    bool vibrationOn() const { return _vibrationOn; }
+    // Stores the vibration switch.
+    void SetVibrationOn(bool on);
+    // Whether the player has put the how-to-play card away, in this run or an earlier one.
+    bool howToPlaySeen() const { return _howToPlaySeen; }
+    // Stores that the card has been put away, for good.
+    void MarkHowToPlaySeen();
+
 private:
     static constexpr const char* COIN = "coin";
     static constexpr const char* LEVEL = "level";
@@ -69,6 +83,9 @@ private:
     static constexpr const char* LAUNCH_COUNT = "launch_count";
     static constexpr const char* ACTIVE_SKIN = "active_skin";
     static constexpr const char* PLAYER_NAME = "player_name";
+    static constexpr const char* SOUND_ON = "sound_on";
+    static constexpr const char* VIBRATION_ON = "vibration_on";
+    static constexpr const char* HOW_TO_PLAY_SEEN = "how_to_play_seen";
     // Reserved: no operation uses them yet, but no other entry may take these names.
     static constexpr const char* MAX_SKIN = "max_skin";
     static constexpr const char* SKIN = "skin";
@@ -81,4 +98,8 @@ private:
     int _coins = 0;
     int _selectedSkinIndex = 0;
     int _launchCount = 0;
+    // The settings, read once: the interface asks for them every frame.
+    bool _soundOn = true;
+    bool _vibrationOn = true;
+    bool _howToPlaySeen = false;
 };

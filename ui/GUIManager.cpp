@@ -9,6 +9,7 @@
 #include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
 #include "services/MatchContext.h"
+#include "services/MatchRules.h"
 #include "services/MatchTrace.h"
 #include "ui/CanvasLookup.h"
 
@@ -36,6 +37,8 @@ void GUIManager::OnCreate() {
     _hud.Bind(object(), safeArea, camera);
     _dimBgPanel = canvas::ChildOf(safeArea, "DIMBg");
     _results.Bind(object());
+    _settings.Bind(safeArea);
+    _howTo.Bind(safeArea);
 }
 
 void GUIManager::OnFirstFrame() {
@@ -46,6 +49,9 @@ void GUIManager::OnFirstFrame() {
 void GUIManager::OnFrame() {
     if (engine().input.KeyPressed(Key::G))
         PopText("asd" + std::to_string(engine().clock.unscaledDeltaTime), false, "#FFFFFF");
+    FollowSoundSwitch();
+    if (MenuWaiting() && (_howTo.HandleKeys(engine().input) || _settings.HandleKeys(engine().input)))
+        _menuTookKeysAt = engine().clock.frameCount;
     // The keyboard's and the gamepad's answer to a settled result screen: its first button.
     if (engine().input.ConfirmPressed())
         _results.PressFirstButton(guiActiveState);
@@ -77,6 +83,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
                 delay);
             break;
         case UIState::InGame:
+            _settings.ShowButton(false);
             ResetCoinNumerator(0);
             KillLevelsSection();
             KillControlsSection();
@@ -142,6 +149,41 @@ void GUIManager::KillDimBg() {
 void GUIManager::Settle(UIState state) {
     _isTransition = false;
     SetGuiActiveState(state);
+    if (MenuWaiting()) {
+        _settings.ShowButton(true);
+        _howTo.ShowIfDue();
+    }
+}
+
+void GUIManager::FollowSoundSwitch() {
+    // The device may be replaced during the run (the page opens its sound at the first touch, whose
+    // click may already ask for a sound), so the switch is handed to whichever device is there.
+    engine().audio->SetMuted(!PlayerPreferences::Of(engine()).soundOn());
+}
+
+bool GUIManager::MenuWaiting() const {
+    return guiActiveState == UIState::MainMenu && !_isTransition && gameplayManager &&
+           gameplayManager->state() == SceneState::MainMenu;
+}
+
+bool GUIManager::MainMenuSettled() const {
+    if (guiActiveState != UIState::MainMenu)
+        return false;
+    return !_howTo.shown() && !_settings.isOpen() && !engine().ui.pressed() &&
+           _menuTookKeysAt != engine().clock.frameCount;
+}
+
+void GUIManager::FeelBombTaken() {
+    Feel(BombTakenPattern);
+}
+
+void GUIManager::FeelBlast() {
+    Feel(BlastPattern);
+}
+
+void GUIManager::Feel(const std::vector<int>& pattern) {
+    if (PlayerPreferences::Of(engine()).vibrationOn())
+        engine().haptics->Vibrate(pattern);
 }
 
 bool GUIManager::Dimmed() const {

@@ -1,21 +1,26 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tween/TweenRunner.h"
 #include "services/MatchDisplay.h"
+#include "ui/HowToPlayCard.h"
 #include "ui/Hud.h"
 #include "ui/MainMenuScreen.h"
 #include "ui/ResultScreens.h"
+#include "ui/SettingsPanel.h"
 #include "ui/UIState.h"
 
 // Owns everything on the interface canvas behind one state machine: it keeps the state, the transition
 // guard and the dim panel, and hands each section to a collaborator that owns its widgets: the in-game
-// display to Hud, the main menu's overlays to MainMenuScreen and the result screens to ResultScreens.
+// display to Hud, the main menu's overlays to MainMenuScreen, its settings to SettingsPanel and its
+// first-launch card to HowToPlayCard, and the result screens to ResultScreens.
 class GUIManager : public MatchDisplay {
 public:
     UIState guiActiveState = UIState::Preload;  // the state whose entry has settled
@@ -55,7 +60,11 @@ public:
     void KillCollectibleSection();
     void PopText(std::optional<std::string> popText = std::nullopt, bool repeatAnim = false,
                  const std::string& textColor = "#FFFFFF") override;
-    bool MainMenuSettled() const override { return guiActiveState == UIState::MainMenu; }
+    // Settled, and not taken up by the settings or the how-to-play card: a press or key they answer is
+    // not the player starting a match.
+    bool MainMenuSettled() const override;
+    void FeelBombTaken() override;
+    void FeelBlast() override;
     void KillPopText();
     // Takes the pop text off the screen at once, its running animation with it.
     void HidePopText();
@@ -77,6 +86,10 @@ public:
     void KillLevelsSection();
     void InitControlsSection();
     void KillControlsSection();
+    SettingsPanel& settings() { return _settings; }
+    // Makes the audio device follow the sound switch; every frame, and before a click's sound.
+    void FollowSoundSwitch();
+    HowToPlayCard& howToPlay() { return _howTo; }
 
     // Shared by the sections.
     void DoDimBg(std::function<void()> doOnComplete = nullptr);
@@ -95,9 +108,15 @@ public:
 
     const std::array<const char*, 4> SuccessTexts = {"Great!", "Awesome!", "Perfect!", "Success!"};
     const std::array<const char*, 3> FailTexts = {"Unlucky", "Failed", "Try Again"};
+    // What the player feels, in milliseconds of buzz and pause: a tick for the bomb, a thump for a blast.
+    static inline const std::vector<int> BombTakenPattern = {35};
+    static inline const std::vector<int> BlastPattern = {180, 70, 260};
 
 private:
     void SetGuiActiveState(UIState state);
+    // Whether the settled main menu waits for the player's start, no match running.
+    bool MenuWaiting() const;
+    void Feel(const std::vector<int>& pattern);
 
     int _currentLevel = 1;
     int _currentCoinAmount = 0;
@@ -106,6 +125,9 @@ private:
     Hud _hud{*this};
     MainMenuScreen _menu{*this};
     ResultScreens _results{*this};
+    SettingsPanel _settings{*this};
+    HowToPlayCard _howTo{*this};
+    std::int64_t _menuTookKeysAt = -1;  // the frame whose keys the menu's settings or card answered
 
     static constexpr float UiNotSpecificAnimDuration = 0.5f;
     static constexpr float DimDuration = 0.25f;

@@ -30,6 +30,7 @@
 #include "platform/window/WindowOptions.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
+#include "ui/HowToPlayCard.h"
 
 namespace {
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -113,7 +114,8 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             // Insets that meet leave the interface no room at all, and its fitting would divide by it.
             if (left + right >= static_cast<float>(options.windowWidth) ||
                 top + bottom >= static_cast<float>(options.windowHeight))
-                throw std::invalid_argument("--safe-area " + options.safeArea + ": the insets leave no room on a " +
+                throw std::invalid_argument("--safe-area " + options.safeArea +
+                                            ": the insets leave no room on a " +
                                             std::to_string(options.windowWidth) + "x" +
                                             std::to_string(options.windowHeight) + " screen");
         } catch (const std::invalid_argument& e) {
@@ -165,6 +167,10 @@ int Play(Engine& engine, const Options& options, Window* window) {
     }
     if (options.autoplay)
         report = std::make_unique<MatchReport>(engine, std::cout);
+    // Only a person at the window is shown how to play; scripts and the autopilot start with a tap, and
+    // so does a recording, which must replay as it was played.
+    if (window && !source && options.recordFile.empty())
+        HowToPlayCard::Offer(engine);
     engine.input.SetSource(source.get());
     std::ofstream record;
     if (window && !options.recordFile.empty()) {

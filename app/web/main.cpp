@@ -24,6 +24,7 @@
 #include "platform/window/WindowError.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
+#include "ui/HowToPlayCard.h"
 
 // clang-format off
 EM_JS(void, page_trace_line, (const char* line, int keep), { bombtag.traceLine(UTF8ToString(line), keep); });
@@ -100,6 +101,9 @@ void ChooseInput(WebGame& game) {
     if (game.options.autoplay)
         game.report = std::make_unique<MatchReport>(game.engine, game.reportOut);
     game.engine.input.SetSource(game.source.get());
+    // Only a person is shown how to play; scripts, the autopilot and traced test pages start with a tap.
+    if (!game.source && !game.options.trace)
+        HowToPlayCard::Offer(game.engine);
 }
 
 // Whether the run is over: only an autopilot run ends, after its matches.

@@ -34,10 +34,25 @@ public:
     virtual bool IsPlaying(VoiceId voice) const = 0;
     // Moves the device on by one frame of real time; a device with its own clock ignores it.
     virtual void Advance(float seconds) { (void)seconds; }
+    // Silences everything the device plays, what already sounds included, or lets it be heard again.
+    // Plays go on as before, only unheard, so switching the sound off changes nothing but the output.
+    void SetMuted(bool muted) {
+        if (muted == _muted)
+            return;
+        _muted = muted;
+        ApplyMuted(muted);
+    }
+    bool muted() const { return _muted; }
 
 protected:
+    // Makes the output follow the switch; a device with nothing to hear does nothing.
+    virtual void ApplyMuted(bool muted) { (void)muted; }
+
     static VoiceId NewVoiceId();
     // The settings clamped to what a device can play: volume 0 to 1, pitch 1/100 to 16, 1 when not a
     // number.
     static VoiceSettings Playable(const VoiceSettings& settings);
+
+private:
+    bool _muted = false;
 };

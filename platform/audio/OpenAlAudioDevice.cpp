@@ -157,6 +157,11 @@ OpenAlAudioDevice::~OpenAlAudioDevice() {
     alcCloseDevice(_impl->device);
 }
 
+void OpenAlAudioDevice::ApplyMuted(bool muted) {
+    _impl->MakeCurrent();
+    alListenerf(AL_GAIN, muted ? 0.0f : 1.0f);
+}
+
 VoiceId OpenAlAudioDevice::Play(const std::shared_ptr<SoundClip>& clip, const VoiceSettings& settings) {
     if (!clip)
         return 0;

@@ -22,6 +22,10 @@ public:
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
 
+protected:
+    // The listener's gain, so loops already sounding fall silent too.
+    void ApplyMuted(bool muted) override;
+
 private:
     struct Impl;
     explicit OpenAlAudioDevice(std::unique_ptr<Impl> impl);

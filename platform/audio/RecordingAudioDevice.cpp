@@ -6,7 +6,7 @@ VoiceId RecordingAudioDevice::Play(const std::shared_ptr<SoundClip>& clip, const
     VoiceId voice = NullAudioDevice::Play(clip, settings);
     if (clip)
         _plays.push_back(
-            {clip->name, settings.volume, settings.pitch, settings.oneShot, settings.loop, voice});
+            {clip->name, settings.volume, settings.pitch, settings.oneShot, settings.loop, voice, muted()});
     return voice;
 }
 

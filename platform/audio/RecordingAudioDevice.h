@@ -16,6 +16,7 @@ public:
         bool oneShot;
         bool loop;
         VoiceId voice;
+        bool muted;  // the device was switched silent when the play began
     };
 
     VoiceId Play(const std::shared_ptr<SoundClip>& clip, const VoiceSettings& settings) override;

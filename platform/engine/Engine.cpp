@@ -2,11 +2,13 @@
 
 #include "platform/analytics/MemoryAnalytics.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/haptics/NullHaptics.h"
 
 Engine::Engine(std::filesystem::path assetsRoot)
     : assets(std::move(assetsRoot), registry),
       audio(std::make_unique<NullAudioDevice>()),
-      analytics(std::make_unique<MemoryAnalytics>()) {}
+      analytics(std::make_unique<MemoryAnalytics>()),
+      haptics(std::make_unique<NullHaptics>()) {}
 
 Engine::~Engine() = default;
 
@@ -28,6 +30,7 @@ void Engine::Step(float dt) {
     routines.ResumeDue();
     tweens.Advance(clock.deltaTime);
     audio->Advance(clock.unscaledDeltaTime);
+    haptics->Advance(clock.unscaledDeltaTime);
     scene.RunEndOfFrame();
     renderer->Render(*this);
 }

@@ -8,6 +8,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/engine/GameContext.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/NullRenderer.h"
@@ -46,6 +47,7 @@ public:
     RoutineRunner routines{clock};
     std::unique_ptr<AudioDevice> audio;    // never null
     std::unique_ptr<Analytics> analytics;  // never null
+    std::unique_ptr<Haptics> haptics;      // never null; a window or the page installs its motor
     TweenRunner tweens{clock};
     Physics physics;  // before the scene: colliders leave it while the scene is destroyed
     Input input;      // sampled at the start of each frame

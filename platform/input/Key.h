@@ -4,7 +4,8 @@
 #include <string_view>
 
 // The keys the game listens to: two developer keys, the two the window itself answers to, the keys that
-// steer (arrows and W A S D), the two that press a screen's button, and a gamepad's d-pad and A button.
+// steer (arrows and W A S D), the two that press a screen's button, a gamepad's d-pad and A button, and
+// the keyboard's and the gamepad's way into the menu's settings (O and the pad's start button).
 enum class Key {
     H,
     G,
@@ -24,11 +25,13 @@ enum class Key {
     PadDown,
     PadLeft,
     PadRight,
-    PadA
+    PadA,
+    O,
+    PadStart
 };
 
 // How many keys there are, for tables indexed by Key.
-inline constexpr int keyCount = 19;
+inline constexpr int keyCount = 21;
 
 // The key's name in input scripts and recordings: "H", "Escape", "Up", "W", "Enter", "PadA", ...
 const char* KeyName(Key key);

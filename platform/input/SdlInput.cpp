@@ -44,6 +44,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Enter;
         case SDLK_SPACE:
             return Key::Space;
+        case SDLK_o:
+            return Key::O;
         default:
             return std::nullopt;
     }
@@ -61,6 +63,8 @@ std::optional<Key> ButtonOf(Uint8 button) {
             return Key::PadRight;
         case SDL_CONTROLLER_BUTTON_A:
             return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::PadStart;
         default:
             return std::nullopt;
     }
@@ -70,6 +74,12 @@ float Axis(Sint16 value) {
     return std::clamp(static_cast<float>(value) / 32767.0f, -1.0f, 1.0f);
 }
 }  // namespace
+
+void SdlInput::Rumble(float strength, int ms) {
+    auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+    for (auto& [id, controller] : _controllers)
+        SDL_GameControllerRumble(controller, level, level, static_cast<Uint32>(std::max(ms, 0)));
+}
 
 void SdlInput::CloseControllers() {
     for (auto& [id, controller] : _controllers)

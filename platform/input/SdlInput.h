@@ -29,6 +29,9 @@ public:
     static glm::vec2 WindowToScreen(glm::vec2 windowPoint, glm::ivec2 windowSize, const Display& display);
     // Closes every controller it opened, before SDL's controller subsystem goes.
     void CloseControllers();
+    // Rumbles every open controller at `strength` (0 to 1) for `ms` milliseconds, replacing any rumble
+    // still running; 0 stops it. Controllers without a motor are passed over.
+    void Rumble(float strength, int ms);
 
 private:
     void HandleController(const SDL_Event& event, Input& input);

@@ -44,7 +44,7 @@ private:
 
     struct Pad {
         glm::vec2 stick{0.0f};
-        std::array<bool, 5> buttons{};  // as in padButtons: up, down, left, right, A
+        std::array<bool, 6> buttons{};  // as in padButtons: up, down, left, right, A, start
     };
     std::map<long, Pad> _pads;  // by the browser's gamepad index, those connected at the last read
 };

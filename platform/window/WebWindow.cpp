@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "platform/engine/Engine.h"
+#include "platform/haptics/NullHaptics.h"
+#include "platform/haptics/WebHaptics.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/window/WindowError.h"
@@ -118,10 +120,12 @@ void WebWindow::MakeContext() {
         [] {});
     _renderer = renderer.get();
     _engine.renderer = std::move(renderer);
+    _engine.haptics = std::make_unique<WebHaptics>();
 }
 
 WebWindow::~WebWindow() {
     emscripten_cancel_main_loop();
+    _engine.haptics = std::make_unique<NullHaptics>();
     if (!_renderer)
         return;
     _engine.renderer = std::make_unique<NullRenderer>();

@@ -8,6 +8,8 @@
 
 #include <string_view>
 #include "platform/engine/Engine.h"
+#include "platform/haptics/NullHaptics.h"
+#include "platform/haptics/SdlHaptics.h"
 #include "platform/input/Input.h"
 
 #include "platform/render/GlRenderer.h"
@@ -61,6 +63,8 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine), 
     _engine.renderer = std::move(renderer);
     // Controllers are a bonus: a machine whose SDL cannot reach them still plays with the mouse and keys.
     _controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (_controllers)
+        _engine.haptics = std::make_unique<SdlHaptics>(_input);
     _engine.display.SetPortraitColumn(true);
     const auto& insets = options.safeAreaInsets;
     _engine.display.SetSafeAreaInsets(insets[0], insets[1], insets[2], insets[3]);
@@ -70,6 +74,7 @@ Window::Window(Engine& engine, const WindowOptions& options) : _engine(engine), 
 Window::~Window() {
     // the renderer's GPU objects go while their context still exists
     _engine.renderer = std::make_unique<NullRenderer>();
+    _engine.haptics = std::make_unique<NullHaptics>();
     _input.CloseControllers();
     if (_controllers)
         SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

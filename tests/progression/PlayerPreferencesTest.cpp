@@ -147,3 +147,34 @@ TEST_F(PlayerPreferencesTest, TheStoreIsChosenBeforeFirstUseOnly) {
 }
 
 }  // namespace
+
+TEST_F(PlayerPreferencesTest, TheSwitchesAndTheCardAreOnAndUnseenUntilChangedThenSurviveARestart) {
+    struct Case {
+        bool sound;
+        bool vibration;
+    };
+    for (Case c : {Case{false, true}, Case{true, false}, Case{false, false}, Case{true, true}}) {
+        TempFolder temp;
+        NewRun();
+        {
+            DataFolder folder(temp.path());
+            UseStore(std::make_unique<SqlitePrefsStore>(folder));
+            PlayerPreferences& first = Instance();
+            EXPECT_TRUE(first.soundOn());
+            EXPECT_TRUE(first.vibrationOn());
+            EXPECT_FALSE(first.howToPlaySeen());
+            first.SetSoundOn(c.sound);
+            first.SetVibrationOn(c.vibration);
+            first.MarkHowToPlaySeen();
+            first.IncreaseLevel();
+        }
+        NewRun();
+        DataFolder folder(temp.path());
+        UseStore(std::make_unique<SqlitePrefsStore>(folder));
+        PlayerPreferences& second = Instance();
+        EXPECT_EQ(second.soundOn(), c.sound) << c.sound << c.vibration;
+        EXPECT_EQ(second.vibrationOn(), c.vibration) << c.sound << c.vibration;
+        EXPECT_TRUE(second.howToPlaySeen());
+        EXPECT_EQ(second.GetLevel(), 2) << "the progress keys keep their meaning beside the new ones";
+    }
+}

@@ -1,8 +1,9 @@
-// Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, a match in
-// play with the bomb live, a blast going off, a blown-up body in flight, the win stage, the success screen
-// and the fail screen. The result screens and the win stage come from matches the autopilot plays; which
-// seeds win and lose, and when, is read from headless runs of the same build first, as is when the bomb
-// of the scripted match goes off, so the shots follow the game as it plays today.
+// Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, the
+// how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live, a
+// blast going off, a blown-up body in flight, the win stage, the success screen and the fail screen. The
+// result screens and the win stage come from matches the autopilot plays; which seeds win and lose, and when,
+// is read from headless runs of the same build first, as is when the bomb of the scripted match goes off, so
+// the shots follow the game as it plays today.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/SqlitePrefsStore.h"
 #include "platform/render/FrameImage.h"
 #include "tests/support/BombtagRun.h"
 #include "tests/support/TraceFile.h"
@@ -88,6 +91,7 @@ struct Shot {
     std::string name;
     std::vector<std::string> arguments;
     double at = 0.0;
+    bool howToPlaySeen = false;  // the data folder starts as one whose player has put the card away
     BombtagRun run{};
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
@@ -190,7 +194,14 @@ protected:
         fs::path tap = work / "tap.jsonl";
         std::ofstream(tap)
             << "{\"t\":0.8,\"pointer\":\"down\",\"x\":270,\"y\":480}\n{\"t\":0.9,\"pointer\":\"up\"}\n";
-        shots["menu"] = {"menu", {"--seed", "1"}, 1.5};
+        // A person at the window: the plain menu of a player who has seen the card, and a first launch.
+        shots["menu"] = {"menu", {"--seed", "1"}, 1.5, true};
+        shots["howto"] = {"howto", {"--seed", "1"}, 1.5};
+        // A tap on the settings button in the top left corner, 50 pixels in from either edge.
+        fs::path settingsTap = work / "settings-tap.jsonl";
+        std::ofstream(settingsTap)
+            << "{\"t\":0.8,\"pointer\":\"down\",\"x\":50,\"y\":910}\n{\"t\":0.85,\"pointer\":\"up\"}\n";
+        shots["settings"] = {"settings", {"--seed", "1", "--input", settingsTap.string()}, 1.5};
         std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
         shots["play"] = {"play", tapped, 6.0};
         // when the bomb of the tapped match goes off, from a headless run of the same match
@@ -231,6 +242,10 @@ protected:
             fs::remove(shot.png());
             fs::remove_all(shot.folder());
             fs::create_directories(shot.folder());
+            if (shot.howToPlaySeen) {
+                DataFolder data(shot.folder() / "data");
+                SqlitePrefsStore(data).SetInt("how_to_play_seen", 1);
+            }
             std::vector<std::string> arguments = shot.arguments;
             arguments.insert(arguments.end(), {"--data-dir", (shot.folder() / "data").string(), "--trace",
                                                shot.trace().string(), "--screenshot", shot.png().string(),
@@ -285,6 +300,16 @@ TEST_F(Screenshots, MainMenu) {
     Checked("menu", "MainMenu");
     EXPECT_FALSE(HasEvent(TraceReader::Read(shots["menu"].trace().string()), "analytics", 1.5))
         << "no match has started";
+}
+
+TEST_F(Screenshots, TheHowToPlayCardOverTheFirstMenuAndTheSettingsCard) {
+    FrameImage menu = Checked("menu", "MainMenu");
+    for (const char* name : {"howto", "settings"}) {
+        FrameImage shot = Checked(name, "MainMenu");
+        auto trace = TraceReader::Read(shots[name].trace().string());
+        EXPECT_FALSE(HasEvent(trace, "analytics", shots[name].at)) << name << ": no match has started";
+        EXPECT_GT(ChangedShare(shot, menu), 0.05) << name << ": no card over the menu";
+    }
 }
 
 TEST_F(Screenshots, MatchInPlayWithTheBombLive) {
@@ -367,7 +392,8 @@ TEST_F(Screenshots, ALandscapeWindowShowsTheWholePortraitFailScreenInAColumn) {
 
 TEST_F(Screenshots, TheShotsAllDiffer) {
     std::vector<std::pair<std::string, FrameImage>> images;
-    for (const char* name : {"menu", "play", "blast", "flight", "win", "success", "fail"}) {
+    for (const char* name :
+         {"menu", "howto", "settings", "play", "blast", "flight", "win", "success", "fail"}) {
         auto found = shots.find(name);
         if (found == shots.end() || !fs::exists(found->second.png()))
             GTEST_FAIL() << "the " << name << " shot is missing";

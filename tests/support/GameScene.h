@@ -13,6 +13,7 @@
 #include "core/GamePlayManager.h"
 #include "platform/audio/RecordingAudioDevice.h"
 #include "platform/engine/Engine.h"
+#include "platform/haptics/RecordingHaptics.h"
 #include "platform/input/InputEvent.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/prefs/MemoryPrefsStore.h"
@@ -22,11 +23,10 @@
 #include "services/MatchContext.h"
 #include "ui/GUIManager.h"
 
-// The real main scene, headless: an in-memory preference store (optionally at a given level), the
-// recording audio device and pointer input pushed by the test. The assets are the build's unless a test
-// brings a folder of its own. Frames are 1/60 s unless told otherwise.
-// Every trace event is kept in `events` (name and the event's text fields) so a test can read what
-// happened and when.
+// The real main scene, headless: an in-memory preference store (optionally at a given level) or one the
+// test brings, the recording audio device and motor, and pointer input pushed by the test. The assets are the
+// build's unless a test brings a folder of its own. Frames are 1/60 s unless told otherwise. Every trace
+// event is kept in `events` (name and the event's text fields) so a test can read what happened and when.
 class GameScene {
 public:
     struct Event {
@@ -46,10 +46,21 @@ public:
     explicit GameScene(int storedLevel = 1, std::uint64_t seed = 1,
                        const std::filesystem::path& assetsRoot = BOMBTAG_TEST_ASSETS)
         : engine(assetsRoot) {
-        engine.random.Seed(seed);
         auto store = std::make_unique<MemoryPrefsStore>();
         store->SetInt("level", storedLevel);
+        Start(std::move(store), seed);
+    }
+    // The same over a store the test brings (a data folder's file store, say), as it stands.
+    GameScene(std::unique_ptr<PrefsStore> store, std::uint64_t seed) : engine(BOMBTAG_TEST_ASSETS) {
+        Start(std::move(store), seed);
+    }
+
+    void Start(std::unique_ptr<PrefsStore> store, std::uint64_t seed) {
+        engine.random.Seed(seed);
         PlayerPreferences::UseStore(engine, std::move(store));
+        auto motor = std::make_unique<RecordingHaptics>();
+        haptics = motor.get();
+        engine.haptics = std::move(motor);
         auto device = std::make_unique<RecordingAudioDevice>();
         audio = device.get();
         engine.audio = std::move(device);
@@ -179,5 +190,6 @@ public:
 
     mutable Engine engine;
     RecordingAudioDevice* audio = nullptr;
+    RecordingHaptics* haptics = nullptr;
     std::vector<Event> events;
 };

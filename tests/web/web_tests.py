@@ -269,6 +269,50 @@ class KeysAndGamepad(BrowserTest):
                 b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
         self.started_by(tap)
 
+class Settings(BrowserTest):
+    """The settings card by touch: the switches are kept in the page's storage, a reload reads them, and
+    the vibration switch coming on buzzes the phone; no touch on the card starts a match."""
+
+    before_page = """
+        window.testVibrations = [];
+        navigator.vibrate = pattern => { window.testVibrations.push([].concat(pattern)); return true; };"""
+
+    def touch(self, x, y):
+        """A finger down at a CSS point for a tenth of a second of game time, then up."""
+        b = self.browser
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            start = b.js("window.bombtag.gameTime()")
+            b.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+            b.wait_for("window.bombtag.gameTime() > %f" % (start + 0.1), 10)
+
+    def buttons_pressed(self):
+        return len([line for line in events(self.browser.trace(), "sfx") if line["name"] == "Button"])
+
+    def open_and_flip(self, *switches):
+        """Opens the card with the gear in the top left corner and flips the named switches in order."""
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        # the card's rows, in CSS pixels of a 540 x 960 page whose canvas is 480 units across
+        places = {"gear": (50, 50), "sound": (382, 424), "vibration": (382, 508)}
+        for count, name in enumerate(("gear",) + switches, start=1):
+            self.touch(*places[name])
+            b.wait_for("window.bombtag.trace.filter(l => l.includes('\"Button\"')).length >= %d" % count, 10)
+        self.assertFalse(events(b.trace(), "scene_state"), "a touch on the settings started a match")
+
+    def test_switches_kept_across_a_reload(self):
+        b = self.browser
+        self.open_and_flip("vibration", "sound")
+        self.assertEqual(b.js("window.testVibrations"), [], "switched off, nothing buzzes")
+        self.assertEqual(b.js("[localStorage.getItem('bombtag.prefs.sound_on'), "
+                              "localStorage.getItem('bombtag.prefs.vibration_on')]"), ["i:0", "i:0"])
+        # the next visit reads the switches: vibration flipped once more comes on, and says so
+        self.open_and_flip("vibration")
+        self.assertEqual(b.js("window.testVibrations"), [[40]])
+        self.assertEqual(b.js("localStorage.getItem('bombtag.prefs.sound_on')"), "i:0")
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+
 class Installable(BrowserTest):
     """What "add to home screen" needs: the manifest's icons, and a start without a network once loaded."""
 

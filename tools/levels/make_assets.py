@@ -611,6 +611,59 @@ def result_screen(name, success):
     return stretch(name, active=False, children=children)
 
 
+def settings_button():
+    # Top left, where neither the coin counter nor the levels strip reaches.
+    return obj("SettingsButton", active=False, components=[
+        rect(anchor=(0, 1), position=(44, -44), size=(60, 60)),
+        dict(PANEL, type="Image", color="#1B1E2BC0"),
+        {"type": "Button"}], children=[image("Gear", "Canvas/gear", "#FFFFFF", size=(40, 40))])
+
+
+def settings_switch(name, label, y):
+    return [text(name + "Label", label, 28, "#FFFFFF", align="MiddleLeft", position=(-50, y), size=(200, 50)),
+            obj(name, components=[rect(position=(100, y), size=(96, 48)),
+                                  {"type": "Image", "sprite": "Canvas/switchOn", "color": "#FFFFFF"},
+                                  {"type": "Button"}])]
+
+
+def settings_panel():
+    # A tap beside the card closes it, as its button does.
+    blocker = obj("Blocker", components=[rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
+                                         {"type": "Image", "color": "#00000099"}, {"type": "Button"}])
+    card = image("Card", "Canvas/panel", CARD, size=(340, 330), children=[
+        # behind the row the keys and the gamepad are on
+        image("Focus", "Canvas/panel", "#FFD33DFF", position=(100, 50), size=(112, 64)),
+        text("Title", "SETTINGS", 34, "#FFFFFF", position=(0, 125), size=(300, 50)),
+        *settings_switch("SoundSwitch", "SOUND", 50),
+        *settings_switch("VibrationSwitch", "VIBRATION", -25),
+        obj("DoneButton", components=[rect(position=(0, -115), size=(220, 64)),
+                                      dict(PANEL, type="Image", color=REWARDED_FACE), {"type": "Button"}],
+            children=[text("Label", "DONE", 28, "#FFFFFF", size=(200, 50))]),
+    ])
+    return stretch("SettingsPanel", active=False, children=[blocker, card])
+
+
+def how_to_line(picture, line, y):
+    return [image(picture, "Canvas/" + picture[0].lower() + picture[1:], "#FFFFFF", position=(-125, y),
+                  size=(96, 96)),
+            text(picture + "Text", line, 26, "#FFFFFF", align="MiddleLeft", position=(55, y), size=(230, 96))]
+
+
+def how_to_play_card():
+    # The whole screen is its button: the first tap anywhere puts it away.
+    return obj("HowToPlayCard", active=False, components=[
+        rect(anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)), {"type": "Image", "color": "#000000AA"},
+        {"type": "Button"}], children=[
+        image("Card", "Canvas/panel", CARD, size=(410, 480), children=[
+            text("Title", "HOW TO PLAY", 36, "#FFFFFF", position=(0, 195), size=(380, 56)),
+            *how_to_line("HowToDrag", "Drag to move", 95),
+            *how_to_line("HowToPass", "Touch someone to pass the bomb", -15),
+            *how_to_line("HowToFall", "Don't fall off!", -125),
+            text("TapText", "TAP TO CONTINUE", 22, "#FFD33D", position=(0, -205), size=(380, 40)),
+        ]),
+    ])
+
+
 def canvas():
     bomb_pointer = obj("BombPointer", tag="Pointer", active=False,
                        components=[rect(anchor=(0, 0), size=(0, 0)),
@@ -641,7 +694,8 @@ def canvas():
         text("PopUpText", "", 36, anchor=(0.5, 0.68), size=(440, 90), rim=POP_RIM),
         stretch("SafeArea", children=[
             image("DIMBg", color="#00000000", active=False, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
-            controls_hint(), levels_strip(), level_progress(), coin_counter()]),
+            controls_hint(), levels_strip(), level_progress(), coin_counter(), settings_button(),
+            settings_panel(), how_to_play_card()]),
         result_screen("LevelSuccessSection", True),
         result_screen("LevelFailedSection", False),
     ])

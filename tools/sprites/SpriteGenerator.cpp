@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MenuSprites.h"
 #include "SpriteCanvas.h"
 
 namespace {
@@ -275,7 +276,8 @@ SpriteCanvas AppIcon(int size) {
         vec2 from = at(340, 140);
         for (int i = 1; i <= 8; ++i) {
             float t = static_cast<float>(i) / 8.0f;
-            vec2 to = (1 - t) * (1 - t) * at(340, 140) + 2 * t * (1 - t) * at(370, 100) + t * t * at(410, 110);
+            vec2 to =
+                (1 - t) * (1 - t) * at(340, 140) + 2 * t * (1 - t) * at(370, 100) + t * t * at(410, 110);
             d = Sdf::Union(d, Sdf::Segment(p, from, to, 5 * k));
             from = to;
         }
@@ -323,6 +325,12 @@ int main(int argc, char** argv) {
         {"Canvas/infinity", Infinity},
         {"Canvas/shine", Shine},
         {"Canvas/sadFace", SadFace},
+        {"Canvas/gear", MenuSprites::Gear},
+        {"Canvas/switchOn", [] { return MenuSprites::Switch(true); }},
+        {"Canvas/switchOff", [] { return MenuSprites::Switch(false); }},
+        {"Canvas/howToDrag", MenuSprites::HowToDrag},
+        {"Canvas/howToPass", MenuSprites::HowToPass},
+        {"Canvas/howToFall", MenuSprites::HowToFall},
         {"Sprites/zone", Zone},
         {"Sprites/footprint", Footprint},
         {"Sprites/particle", Particle},

@@ -13,6 +13,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -305,6 +306,13 @@ void RagdollController::SilenceCharacter(const std::vector<std::pair<RigPart, Sc
             _unblocked.emplace_back(o);
         }
     });
+    // nor does a shadow stay on the spot where the character stood while its body lies elsewhere
+    ForEachInSubtree<BlobShadow>(object(), [&](BlobShadow& shadow) {
+        if (shadow.enabled) {
+            shadow.enabled = false;
+            _unshadowed.emplace_back(shadow);
+        }
+    });
 }
 
 void RagdollController::HandOver(RigPart kind, SceneObject& part, float partMass) {
@@ -433,6 +441,11 @@ void RagdollController::Revive() {
         if (o)
             o->enabled = true;
     }
+    for (auto& shadow : _unshadowed) {
+        if (shadow)
+            shadow->enabled = true;
+    }
+    _unshadowed.clear();
     _silenced.clear();
     _stilled.clear();
     _unblocked.clear();

@@ -14,6 +14,7 @@
 
 class Collider;
 class NavObstacle;
+class BlobShadow;
 class RigidBody;
 
 // The ragdoll of a character, on its rig root: the rig parts (see RigPart) found beneath it become a
@@ -24,13 +25,13 @@ class RigidBody;
 // of `mass`. The bodies are joined where the rig bends: ball joints at the neck, the shoulders and the hips,
 // a hinge at the waist, each limited to what a body can do. Everything sits on the "Ragdoll" layer. The
 // character's own solid colliders are switched off and its bodies made kinematic so they do not fight the
-// ragdoll, and so is its navigation obstacle, so agents stop steering round where it fell; its triggers are
-// left alone. Whoever kills the character throws the body through rootBody()
-// after the switch; the joints carry the blow on to the other parts. Frozen holds the pose (or the fallen
-// body) where it is; Alive puts every part back as it was and removes the carriers, their bodies and
-// joints, so a living character costs the physics nothing. A dead body that has landed is put to sleep, and
-// one that has fallen far below where it died (off the arena) is put away: its carriers are switched off. The
-// carriers stay beneath the rig root, so they go when the character goes.
+// ragdoll, and so are its navigation obstacle (agents stop steering round where it stood) and its ground
+// shadow (which would stay on that spot); its triggers are left alone. Whoever kills the character throws the
+// body through rootBody() after the switch; the joints carry the blow on to the other parts. Frozen holds the
+// pose (or the fallen body) where it is; Alive puts every part back as it was and removes the carriers, their
+// bodies and joints, so a living character costs the physics nothing. A dead body that has landed is put to
+// sleep, and one that has fallen far below where it died (off the arena) is put away: its carriers are
+// switched off. The carriers stay beneath the rig root, so they go when the character goes.
 class RagdollController : public Component {
 public:
     float mass = 1.0f;  // of the whole body, shared out over its parts
@@ -102,4 +103,5 @@ private:
     std::vector<Ref<Collider>> _silenced;      // the character's solids switched off
     std::vector<Ref<RigidBody>> _stilled;      // the character's bodies made kinematic
     std::vector<Ref<NavObstacle>> _unblocked;  // the character's navigation obstacles switched off
+    std::vector<Ref<BlobShadow>> _unshadowed;  // and its ground shadows
 };

@@ -7,6 +7,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/scene/Layers.h"
 #include "tests/platform/anim/RigFixture.h"
 
@@ -177,16 +178,19 @@ TEST_F(RagdollTest, ALandedBodySleepsAndOneThatFellAwayIsPutAway) {
     EXPECT_EQ(hips.transform.parent(), &model.transform);
 }
 
-// The dead stand in no agent's way: the character's navigation obstacle goes with the take-over and comes
-// back with the character.
-TEST_F(RagdollTest, TheDeadCharacterNoLongerStandsInTheAgentsWay) {
+// Nothing of the dead stays standing where the character stood: its navigation obstacle and its ground
+// shadow go with the take-over and come back with the character.
+TEST_F(RagdollTest, TheDeadLeaveNoObstacleNorShadowWhereTheyStood) {
     auto& obstacle = character.Add<NavObstacle>();
+    auto& shadow = character.Add<BlobShadow>();
     Frames(5);
     KillAndThrow({0.0f, 5.0f, 0.0f});
     EXPECT_FALSE(obstacle.enabled);
+    EXPECT_FALSE(shadow.enabled);
     Frames(10);
     ragdoll.SetState(RagdollState::Alive);
     EXPECT_TRUE(obstacle.enabled);
+    EXPECT_TRUE(shadow.enabled);
 }
 
 // How the body lies is read against the rest pose the controller saw first, not against the pose the

@@ -1,9 +1,12 @@
 // Blown-up bodies, measured over 100 blasts: 20 seeds on each of the five levels. In each, the player
 // stands at a random spot of the arena with two bots at random spots beside it, and the bomb goes off on
-// the player. Over the 4 s after the blast: how high each body's hips rise above the ground it stood on,
-// and how far the widest joint of its ragdoll gives. Over the 1.5 s the camera follows the player's body:
-// the share of the view that shows the arena (rays through a grid over the view that meet the level) and
-// the camera's pitch below the horizon. Prints one line per level and a summary.
+// the player. Each body is followed until it rests (all its parts asleep) or falls off the arena, at most
+// 12 s: how high its hips rise above the ground it stood on (peak), how far from where it stood it comes to
+// rest (throw, horizontal), how far its torso leans from the vertical then (rest_tilt_deg), whether every
+// limb rests within 15 degrees of where it pointed in the rest pose, seen from the torso (t_pose), and how
+// far the widest joint gave. Over the 1.5 s the camera follows the player's body: the share of the view
+// that shows the arena (rays through a grid over the view that meet the level) and the camera's pitch
+// below the horizon. Prints one JSON line per body, then a summary line.
 //
 //     build/release/bin/ragdoll_bench [seeds per level]
 #define BOMBTAG_TEST_ASSETS BOMBTAG_BENCH_ASSETS
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <glm/gtc/constants.hpp>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/anim/RagdollController.h"
@@ -28,24 +32,38 @@ namespace {
 constexpr float frame = 1.0f / 60.0f;
 const unsigned levelMask = ~Layers::Mask({"Character", "Ragdoll", "UI", "Ignore Raycast"});
 
+constexpr float limbRestTolerance = 15.0f;  // degrees
+constexpr float lyingTilt = 60.0f;          // degrees
+
+struct Body {
+    int level = 0;
+    unsigned seed = 0;
+    std::string who;
+    float peak = 0.0f;
+    float thrown = 0.0f;
+    float restTilt = 0.0f;
+    float leastLimbTurn = 0.0f;  // of the four limbs, the one closest to its rest direction
+    bool tPose = false;
+    int limbsAtRest = 0;  // limbs within the tolerance of their rest direction
+    bool fellOff = false;
+    float gap = 0.0f;
+    float restedAfter = 0.0f;  // seconds after the blast
+};
+
 struct Figures {
-    std::vector<float> peaks;  // per body, above the ground it stood on
-    std::vector<float> gaps;   // per body, the widest its joints gave
+    std::vector<Body> bodies;
     std::vector<float> views;  // per blast, the smallest share of the view on the arena while followed
     float lowestPitch = 90.0f;
     float highestPitch = -90.0f;
     int blasts = 0;
-    int bodies = 0;
     int missed = 0;  // blasts that did not go as set up
 
     void Add(const Figures& o) {
-        peaks.insert(peaks.end(), o.peaks.begin(), o.peaks.end());
-        gaps.insert(gaps.end(), o.gaps.begin(), o.gaps.end());
+        bodies.insert(bodies.end(), o.bodies.begin(), o.bodies.end());
         views.insert(views.end(), o.views.begin(), o.views.end());
         lowestPitch = std::min(lowestPitch, o.lowestPitch);
         highestPitch = std::max(highestPitch, o.highestPitch);
         blasts += o.blasts;
-        bodies += o.bodies;
         missed += o.missed;
     }
 };
@@ -112,13 +130,14 @@ Figures Blast(int level, unsigned seed) {
     std::mt19937 rng(seed * 977u + static_cast<unsigned>(level));
     game.StartMatch();
     if (!game.RunUntilReleased()) {
-        std::printf("Level%d seed %u: the bomb was never released\n", level, seed);
+        std::fprintf(stderr, "Level%d seed %u: the bomb was never released\n", level, seed);
         ++figures.missed;
         return figures;
     }
     game.HoldBots();
     SceneObject& player = game.Player();
     std::vector<SceneObject*> victims = {&player};
+    std::vector<std::string> names = {"player"};
     float ground = 0.0f;
     glm::vec3 start = player.transform.position();
     GroundUnder(game.engine.physics, start, ground);
@@ -132,10 +151,11 @@ Figures Blast(int level, unsigned seed) {
         float botGround = 0.0f;
         GameScene::Place(bots[i]->object(), RandomSpot(game, rng, spot, 1.3f, 2.3f, botGround));
         victims.push_back(&bots[i]->object());
+        names.push_back(bots[i]->object().name);
     }
     game.Frames(2);
     if (!carrier && !game.GiveBombTo(player)) {
-        std::printf("Level%d seed %u: the player did not take the bomb\n", level, seed);
+        std::fprintf(stderr, "Level%d seed %u: the player did not take the bomb\n", level, seed);
         ++figures.missed;
         return figures;
     }
@@ -143,37 +163,55 @@ Figures Blast(int level, unsigned seed) {
 
     struct Tracked {
         RagdollController* ragdoll;
-        float ground;
-        float peak;
-        float gap;
+        Body body;
+        glm::vec3 stood;
+        bool done = false;
     };
     std::vector<Tracked> tracked;
-    std::vector<float> grounds;
+    std::vector<glm::vec3> stood;
     for (SceneObject* victim : victims)
-        grounds.push_back(victim->transform.position().y);
+        stood.push_back(victim->transform.position());
     game.engine.input.Push(InputEvent::KeyDown(Key::H));
     game.Frames(1);
     double blast = game.engine.clock.time;
     for (std::size_t i = 0; i < victims.size(); ++i) {
         auto* ragdoll = victims[i]->transform.parent()->object().FindInDescendants<RagdollController>();
-        if (ragdoll && ragdoll->state() == RagdollState::Dead)
-            tracked.push_back({ragdoll, grounds[i], -100.0f, 0.0f});
+        if (ragdoll && ragdoll->state() == RagdollState::Dead && ragdoll->rootBody()) {
+            Body body;
+            body.level = level;
+            body.seed = seed;
+            body.who = names[i];
+            body.peak = -100.0f;
+            tracked.push_back({ragdoll, body, stood[i]});
+        }
     }
-    if (tracked.empty() || tracked.front().ragdoll->rootBody() == nullptr) {
-        std::printf("Level%d seed %u: the blast did not throw the player\n", level, seed);
+    if (tracked.empty() || tracked.front().body.who != "player") {
+        std::fprintf(stderr, "Level%d seed %u: the blast did not throw the player\n", level, seed);
         ++figures.missed;
         return figures;
     }
     Camera* camera = Camera::Main(game.engine.scene);
     float view = 1.0f;
-    while (game.engine.clock.time < blast + 4.0) {
+    auto allDone = [&tracked] {
+        return std::all_of(tracked.begin(), tracked.end(), [](const Tracked& t) { return t.done; });
+    };
+    while (game.engine.clock.time < blast + 12.0 && !allDone()) {
         game.engine.Step(frame);
         for (auto& t : tracked) {
             RigidBody* root = t.ragdoll->rootBody();
-            if (!root)
+            if (!root || t.done)
                 continue;
-            t.peak = std::max(t.peak, root->transform().position().y - t.ground);
-            t.gap = std::max(t.gap, t.ragdoll->widestJointGap());
+            t.body.peak = std::max(t.body.peak, root->transform().position().y - t.stood.y);
+            t.body.gap = std::max(t.body.gap, t.ragdoll->widestJointGap());
+            std::vector<RigidBody*> parts = t.ragdoll->bodies();
+            bool resting =
+                std::all_of(parts.begin(), parts.end(), [](RigidBody* b) { return b->isAsleep(); });
+            t.body.fellOff = t.ragdoll->putAway();
+            glm::vec3 at = root->transform().position();
+            t.body.thrown = glm::length(glm::vec2(at.x - t.stood.x, at.z - t.stood.z));
+            t.body.restTilt = t.ragdoll->torsoTilt();
+            t.body.restedAfter = static_cast<float>(game.engine.clock.time - blast);
+            t.done = resting || t.body.fellOff;
         }
         if (camera && game.engine.clock.time <= blast + 1.5) {
             view = std::min(view, ArenaShare(game, *camera));
@@ -183,26 +221,69 @@ Figures Blast(int level, unsigned seed) {
             figures.highestPitch = std::max(figures.highestPitch, pitch);
         }
     }
-    for (const auto& t : tracked) {
-        figures.peaks.push_back(t.peak);
-        figures.gaps.push_back(t.gap);
+    for (auto& t : tracked) {
+        float least = 180.0f;
+        for (RigPart limb : {RigPart::ArmL, RigPart::ArmR, RigPart::LegL, RigPart::LegR})
+            least = std::min(least, t.ragdoll->limbTurnFromRest(limb));
+        t.body.leastLimbTurn = least;
+        float most = 0.0f;
+        for (RigPart limb : {RigPart::ArmL, RigPart::ArmR, RigPart::LegL, RigPart::LegR}) {
+            float turn = t.ragdoll->limbTurnFromRest(limb);
+            most = std::max(most, turn);
+            t.body.limbsAtRest += turn <= limbRestTolerance ? 1 : 0;
+        }
+        t.body.tPose = !t.body.fellOff && most <= limbRestTolerance;
+        figures.bodies.push_back(t.body);
     }
     figures.views.push_back(view);
     figures.blasts = 1;
-    figures.bodies = static_cast<int>(tracked.size());
     return figures;
 }
 
-void Print(const char* what, const Figures& f) {
-    auto [minPeak, maxPeak] = std::minmax_element(f.peaks.begin(), f.peaks.end());
+void PrintBody(const Body& b) {
     std::printf(
-        "%-8s blasts %3d bodies %3d missed %d | peak min %5.2f median %5.2f max %5.2f | widest joint gap "
-        "median %.3f p99 %.3f max %.3f | arena share of view, least while followed: min %.2f median %.2f "
-        "| pitch %.0f..%.0f deg\n",
-        what, f.blasts, f.bodies, f.missed, f.peaks.empty() ? 0.0f : *minPeak, Percentile(f.peaks, 0.5f),
-        f.peaks.empty() ? 0.0f : *maxPeak, Percentile(f.gaps, 0.5f), Percentile(f.gaps, 0.99f),
-        Percentile(f.gaps, 1.0f), Percentile(f.views, 0.0f), Percentile(f.views, 0.5f), f.lowestPitch,
-        f.highestPitch);
+        "{\"level\":%d,\"seed\":%u,\"who\":\"%s\",\"peak\":%.2f,\"throw\":%.2f,\"rest_tilt_deg\":%.1f,"
+        "\"t_pose\":%s,\"fell_off\":%s,\"least_limb_turn_deg\":%.1f,\"limbs_at_rest\":%d,\"widest_joint_"
+        "gap\":%.3f,"
+        "\"rested_after\":%.2f}\n",
+        b.level, b.seed, b.who.c_str(), b.peak, b.thrown, b.restTilt, b.tPose ? "true" : "false",
+        b.fellOff ? "true" : "false", b.leastLimbTurn, b.limbsAtRest, b.gap, b.restedAfter);
+}
+
+void PrintSummary(const Figures& f) {
+    std::vector<float> peaks, throws, gaps, restedAfter, restingThrows, playerThrows;
+    int lying = 0, tPoses = 0, fellOff = 0, resting = 0;
+    for (const Body& b : f.bodies) {
+        peaks.push_back(b.peak);
+        throws.push_back(b.thrown);
+        gaps.push_back(b.gap);
+        if (b.who == "player")
+            playerThrows.push_back(b.thrown);
+        if (b.fellOff) {
+            ++fellOff;
+            continue;
+        }
+        ++resting;
+        restingThrows.push_back(b.thrown);
+        restedAfter.push_back(b.restedAfter);
+        lying += b.restTilt >= lyingTilt ? 1 : 0;
+        tPoses += b.tPose ? 1 : 0;
+    }
+    std::printf(
+        "{\"summary\":true,\"blasts\":%d,\"bodies\":%zu,\"missed\":%d,\"fell_off\":%d,\"resting\":%d,"
+        "\"lying\":%d,\"lying_share\":%.3f,\"t_pose\":%d,\"throw_median\":%.2f,\"throw_p10\":%.2f,\"throw_"
+        "median_resting\":%.2f,\"throw_median_player\":%.2f,"
+        "\"throw_p10_player\":%.2f,"
+        "\"peak_min\":%.2f,\"peak_median\":%.2f,\"peak_max\":%.2f,\"rested_after_max\":%.2f,"
+        "\"widest_joint_gap_median\":%.3f,\"widest_joint_gap_p99\":%.3f,\"widest_joint_gap_max\":%.3f,"
+        "\"arena_view_min\":%.2f,\"arena_view_median\":%.2f,\"pitch_min_deg\":%.0f,\"pitch_max_deg\":%.0f}\n",
+        f.blasts, f.bodies.size(), f.missed, fellOff, resting, lying,
+        resting > 0 ? static_cast<float>(lying) / static_cast<float>(resting) : 0.0f, tPoses,
+        Percentile(throws, 0.5f), Percentile(throws, 0.1f), Percentile(restingThrows, 0.5f),
+        Percentile(playerThrows, 0.5f), Percentile(playerThrows, 0.1f), Percentile(peaks, 0.0f),
+        Percentile(peaks, 0.5f), Percentile(peaks, 1.0f), Percentile(restedAfter, 1.0f),
+        Percentile(gaps, 0.5f), Percentile(gaps, 0.99f), Percentile(gaps, 1.0f), Percentile(f.views, 0.0f),
+        Percentile(f.views, 0.5f), f.lowestPitch, f.highestPitch);
 }
 }  // namespace
 
@@ -210,14 +291,13 @@ int main(int argc, char** argv) {
     int seeds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
     Figures all;
     for (int level = 1; level <= 5; ++level) {
-        Figures onLevel;
-        for (int seed = 1; seed <= seeds; ++seed)
-            onLevel.Add(Blast(level, static_cast<unsigned>(seed)));
-        char name[16];
-        std::snprintf(name, sizeof name, "Level%d", level);
-        Print(name, onLevel);
-        all.Add(onLevel);
+        for (int seed = 1; seed <= seeds; ++seed) {
+            Figures one = Blast(level, static_cast<unsigned>(seed));
+            for (const Body& b : one.bodies)
+                PrintBody(b);
+            all.Add(one);
+        }
     }
-    Print("all", all);
+    PrintSummary(all);
     return all.missed == 0 ? 0 : 1;
 }

@@ -192,10 +192,27 @@ void Bomb::HitVictim(SceneObject& victim, glm::vec3 center) {
         return;
     // The ragdoll has its body only once it is dead, so the switch comes before the throw.
     ragdoll->SetState(RagdollState::Dead);
-    if (RigidBody* body = ragdoll->rootBody()) {
-        glm::vec3 offset = body->transform().position() - center;
-        glm::vec3 d = glm::length(offset) > 0.0f ? glm::normalize(offset) : glm::vec3(0.0f);
-        body->AddVelocityChange({d.x * power, 55.0f, d.z * power});
-        body->maxAngularVelocity = 0.7f;
+    RigidBody* body = ragdoll->rootBody();
+    if (!body)
+        return;
+    glm::vec3 offset = body->transform().position() - center;
+    glm::vec3 d = glm::length(offset) > 0.0f ? glm::normalize(offset) : glm::vec3(0.0f);
+    glm::vec2 away(d.x, d.z);
+    // Straight below the blast (the carrier holds the bomb over its head) the body would only go up and
+    // come down where it stood: it is blown over backwards as well.
+    if (glm::length(away) < leastAway) {
+        glm::vec3 back = -victim.transform.forward();
+        away = glm::normalize(away + glm::vec2(back.x, back.z) * leastAway) * leastAway;
     }
+    body->AddVelocityChange({away.x * power, 55.0f, away.y * power});
+    body->maxAngularVelocity = 0.7f;
+    FlingLimbs(*ragdoll);
+}
+
+void Bomb::FlingLimbs(RagdollController& ragdoll) {
+    // The blow reaches the arms as well: they swing loose, up and out about the shoulders, so the body
+    // flies, tumbles and lands limp, never in the pose it stood in. The legs are left to the tumble: swung
+    // apart they would land the body standing astride.
+    ragdoll.Swing(RigPart::ArmL, {-armSwing, 0.0f, -armSwing});
+    ragdoll.Swing(RigPart::ArmR, {-armSwing, 0.0f, armSwing});
 }

@@ -7,6 +7,7 @@
 #include "services/DuoBehavior.h"
 
 class BombZoneController;
+class RagdollController;
 #include "platform/render/ParticleEffect.h"
 
 // The bomb: attaches to its carrier (the first pick-up and every pass) and explodes, killing every
@@ -34,10 +35,16 @@ public:
 
     static constexpr float radius = 3.0f;  // blast radius; also the ground zone's final scale
     static constexpr float power = 45.0f;  // horizontal launch speed of a blown-up body
+    // Least share of `power` that throws a body sideways, for one straight below the blast.
+    static constexpr float leastAway = 0.15f;
+    // How fast the blast swings a blown-up body's arms about their shoulders, radians per second forward
+    // and as much outward.
+    static constexpr float armSwing = 4.0f;
 
 private:
     void Fall();
     void HitVictim(SceneObject& victim, glm::vec3 center);
+    static void FlingLimbs(RagdollController& ragdoll);
 
     Ref<SceneObject> pickUpRegion;
     Ref<BombZoneController> myZone;

@@ -262,6 +262,13 @@ void AnimationController::ShowPose() {
         Pose(Shown(), ~0u);
 }
 
+glm::quat AnimationController::RestRotation(RigPart part) {
+    if (!_bound)
+        Bind();
+    const Bone& bone = _bones[static_cast<std::size_t>(part)];
+    return bone.object ? bone.restRotation : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
 const RigPose& AnimationController::Shown() {
     if (!_shownKept) {
         _shown = _states[static_cast<std::size_t>(_shownState)].clip.Sample(_shownAt);

@@ -74,6 +74,9 @@ public:
     // the rig root's pose at each step, and only for a clip that moves it, since nothing but the picture
     // sees the parts below it; code that reads them (the ragdoll taking the body over) calls this first.
     void ShowPose();
+    // The rotation a part had in its parent's space when the controller first saw it (its rest pose, taken
+    // now if the controller has not played yet); identity for a part the rig lacks.
+    glm::quat RestRotation(RigPart part);
 
     // Adds the state of `defaultClip` when one is named and the code has added none.
     void OnCreate() override;

@@ -1,16 +1,19 @@
 #include "platform/anim/RagdollController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 #include <string>
 #include <utility>
 
 #include "platform/anim/AnimationController.h"
 #include "platform/engine/Engine.h"
+#include "platform/nav/NavObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -50,12 +53,12 @@ float MassShareOf(RigPart part) {
         case RigPart::Hips:
             return 0.2f;
         case RigPart::Body:
-            return 0.32f;
+            return 0.26f;
         case RigPart::Head:
             return 0.08f;
         case RigPart::ArmL:
         case RigPart::ArmR:
-            return 0.05f;
+            return 0.08f;
         case RigPart::LegL:
         case RigPart::LegR:
             return 0.15f;
@@ -106,15 +109,35 @@ void ForEachInSubtree(SceneObject& root, F&& visit) {
 const int ragdollLayer = Layers::Index("Ragdoll");
 // How far below where it died a body may fall before it is put away: off the arena, out of play.
 constexpr float fallenDepth = 12.0f;
-// A body dead this long (seconds) whose parts have all slowed below this (units per second) has landed (a
-// thrown body is still in the air before it); it is put to sleep, so a heap of limbs that jitters on the
-// ground costs nothing until something hits it.
+// A body dead this long (seconds) whose middle parts have all stayed slower than this (units per second,
+// radians per second turning) for settleHold seconds has landed and stopped falling over (a thrown body is
+// still in the air before it, and one that only slows at the top of a topple is not done); it is put to
+// sleep, so a heap of limbs that jitters on the ground costs nothing until something hits it.
 constexpr float settleTime = 2.0f;
 constexpr float settledSpeed = 1.0f;
+constexpr float settledTurn = 1.5f;
+constexpr double settleHold = 0.5;
 }  // namespace
 
 RigidBody* RagdollController::rootBody() const {
     return _parts.empty() ? nullptr : _parts.front().body.get();
+}
+
+RigidBody* RagdollController::partBody(RigPart part) const {
+    const HandedPart* handed = Handed(part);
+    return handed ? handed->body.get() : nullptr;
+}
+
+void RagdollController::Swing(RigPart part, glm::vec3 angularVelocity) {
+    HandedPart* handed = Handed(part);
+    RigidBody* body = handed ? handed->body.get() : nullptr;
+    SceneObject* pivot = handed ? handed->part.get() : nullptr;
+    if (!body || !pivot)
+        return;
+    // turning about the pivot, not about its own middle: the joint is not wrenched apart
+    glm::vec3 w = pivot->transform.rotation() * angularVelocity;
+    body->SetAngularVelocity(body->angularVelocity() + w);
+    body->AddVelocityChange(glm::cross(w, body->transform().position() - pivot->transform.position()));
 }
 
 std::vector<RigidBody*> RagdollController::bodies() const {
@@ -124,6 +147,34 @@ std::vector<RigidBody*> RagdollController::bodies() const {
             all.push_back(body);
     }
     return all;
+}
+
+namespace {
+// The torso stands up along its +Y and the limbs hang down along their -Y (see RigPart).
+constexpr glm::vec3 up{0.0f, 1.0f, 0.0f};
+constexpr glm::vec3 down{0.0f, -1.0f, 0.0f};
+constexpr RigPart limbs[] = {RigPart::ArmL, RigPart::ArmR, RigPart::LegL, RigPart::LegR};
+
+float DegreesBetween(glm::vec3 a, glm::vec3 b) {
+    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+}
+}  // namespace
+
+float RagdollController::torsoTilt() const {
+    const HandedPart* torso = Handed(RigPart::Body);
+    if (!torso || !torso->part)
+        return 0.0f;
+    return DegreesBetween(torso->part->transform.rotation() * up, up);
+}
+
+float RagdollController::limbTurnFromRest(RigPart limb) const {
+    const HandedPart* torso = Handed(RigPart::Body);
+    const HandedPart* part = Handed(limb);
+    if (!torso || !part || !torso->part || !part->part)
+        return 0.0f;
+    glm::vec3 axis =
+        glm::inverse(torso->part->transform.rotation()) * part->part->transform.rotation() * down;
+    return DegreesBetween(axis, _restLimbAxis[static_cast<std::size_t>(limb)]);
 }
 
 float RagdollController::widestJointGap() const {
@@ -145,13 +196,20 @@ void RagdollController::OnFrame() {
         _putAway = true;
         return;
     }
-    if (engine().clock.time - _diedAt < settleTime)
-        return;
-    bool settled = std::all_of(_parts.begin(), _parts.end(), [](const HandedPart& handed) {
+    double now = engine().clock.time;
+    // A limb may go on rocking at the end of its swing, or dangle over an edge: the hips, the torso and the
+    // head tell whether the body has come to rest.
+    bool slow = std::all_of(_parts.begin(), _parts.end(), [](const HandedPart& handed) {
         const RigidBody* body = handed.body.get();
-        return !body || glm::length(body->velocity()) < settledSpeed;
+        bool core =
+            handed.kind == RigPart::Hips || handed.kind == RigPart::Body || handed.kind == RigPart::Head;
+        return !body || !core ||
+               (glm::length(body->velocity()) < settledSpeed &&
+                glm::length(body->angularVelocity()) < settledTurn);
     });
-    if (!settled)
+    if (!slow || _slowSince < 0.0)
+        _slowSince = slow ? now : -1.0;
+    if (now - _diedAt < settleTime || !slow || now - _slowSince < settleHold)
         return;
     for (auto& handed : _parts) {
         RigidBody* body = handed.body.get();
@@ -195,6 +253,7 @@ void RagdollController::SetAnimationEnabled(bool enabled) {
 }
 
 void RagdollController::Die() {
+    NoteRestPose();
     SetAnimationEnabled(false);
     SceneObject* rootPart = FindRigPart(object(), RigPart::Hips);
     if (!rootPart)
@@ -213,6 +272,7 @@ void RagdollController::Die() {
     SilenceCharacter(parts);
     _diedAtHeight = rootPart->transform.position().y;
     _diedAt = engine().clock.time;
+    _slowSince = -1.0;
     _putAway = false;
     // the root part first, then the rest in rig order, which has every parent before its children
     std::stable_partition(parts.begin(), parts.end(),
@@ -237,6 +297,20 @@ void RagdollController::SilenceCharacter(const std::vector<std::pair<RigPart, Sc
         if (!b.isKinematic) {
             b.isKinematic = true;
             _stilled.emplace_back(b);
+        }
+    });
+    // the dead no longer stand in the way of the living: the agents stop steering round where it fell
+    ForEachInSubtree<NavObstacle>(object(), [&](NavObstacle& o) {
+        if (o.enabled) {
+            o.enabled = false;
+            _unblocked.emplace_back(o);
+        }
+    });
+    // nor does a shadow stay on the spot where the character stood while its body lies elsewhere
+    ForEachInSubtree<BlobShadow>(object(), [&](BlobShadow& shadow) {
+        if (shadow.enabled) {
+            shadow.enabled = false;
+            _unshadowed.emplace_back(shadow);
         }
     });
 }
@@ -278,11 +352,33 @@ void RagdollController::HandOver(RigPart kind, SceneObject& part, float partMass
 }
 
 RagdollController::HandedPart* RagdollController::Handed(RigPart kind) {
-    for (auto& handed : _parts) {
+    return const_cast<HandedPart*>(std::as_const(*this).Handed(kind));
+}
+
+const RagdollController::HandedPart* RagdollController::Handed(RigPart kind) const {
+    for (const auto& handed : _parts) {
         if (handed.kind == kind)
             return &handed;
     }
     return nullptr;
+}
+
+void RagdollController::NoteRestPose() {
+    AnimationController* controller = nullptr;
+    ForEachInSubtree<AnimationController>(object(), [&controller](AnimationController& c) {
+        if (!controller)
+            controller = &c;
+    });
+    auto rest = [controller](RigPart part) {
+        return controller ? controller->RestRotation(part) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    };
+    // the arms hang from the torso, the legs from the hips beneath it
+    for (RigPart limb : limbs) {
+        glm::quat inTorso = JointOf(limb).parent == RigPart::Body
+                                ? rest(limb)
+                                : glm::inverse(rest(RigPart::Body)) * rest(limb);
+        _restLimbAxis[static_cast<std::size_t>(limb)] = inTorso * down;
+    }
 }
 
 void RagdollController::JoinParts() {
@@ -341,7 +437,17 @@ void RagdollController::Revive() {
         if (b)
             b->isKinematic = false;
     }
+    for (auto& o : _unblocked) {
+        if (o)
+            o->enabled = true;
+    }
+    for (auto& shadow : _unshadowed) {
+        if (shadow)
+            shadow->enabled = true;
+    }
+    _unshadowed.clear();
     _silenced.clear();
     _stilled.clear();
+    _unblocked.clear();
     SetAnimationEnabled(true);
 }

@@ -23,6 +23,9 @@ constexpr float holdingErp = 0.8f;
 // thrown by one part snap after it) and while its bodies part at more than this, in units per second (a
 // landing jars them apart).
 constexpr float fastParting = 4.0f;
+// Nor do they hold through a hard landing in whole steps: while either body falls faster than this, in
+// units per second, a limb that strikes the ground first would be torn from the body for a step.
+constexpr float fastFalling = 8.0f;
 
 bool Awake(const BodyRecord& body) {
     return body.inWorld && !body.builtKinematic && body.rigid->isActive();
@@ -34,6 +37,9 @@ bool Strained(const JointRecord& joint) {
     if (!joint.inWorld || !(Awake(a) || Awake(b)))
         return false;
     if (a.joltedSteps > 0 || b.joltedSteps > 0)
+        return true;
+    if (a.rigid->getLinearVelocity().getY() < -fastFalling ||
+        b.rigid->getLinearVelocity().getY() < -fastFalling)
         return true;
     return (a.rigid->getLinearVelocity() - b.rigid->getLinearVelocity()).length2() >
            fastParting * fastParting;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "../support/GameScene.h"
+#include "platform/anim/AnimationController.h"
+#include "platform/anim/RigPart.h"
 
 namespace {
 // Fine frames, so that the lag of a routine wait behind its due time (under one frame per step) stays far
@@ -134,3 +136,33 @@ TEST(HandOutAfterBlast, TheNextBombComesTwoSecondsAfterABlastThatLeftBotsAndFree
     EXPECT_TRUE(game.Player().Get<CharMovement>()->canMove) << "later hand-outs freeze no one";
 }
 }  // namespace
+
+// Frozen by the first hand-out, a character goes on showing the pose its animation gives it (the picture
+// poses every part in a run that draws), never the rest pose its rig was built in.
+TEST(HandOutFreeze, TheFrozenHoldTheirPoseNotTheRestPose) {
+    GameScene game;
+    game.StartMatch();
+    std::vector<SceneObject*> everyone = {&game.Player()};
+    for (Bot* bot : game.Bots())
+        everyone.push_back(&bot->object());
+    for (double at : {0.5, 1.5, 2.4}) {
+        game.RunTo(at + game.TimeOf("hop"));
+        ASSERT_FALSE(game.Player().Get<CharMovement>()->canMove) << "still frozen at " << at;
+        for (SceneObject* character : everyone) {
+            auto* controller = character->Get<AnimationController>();
+            ASSERT_NE(controller, nullptr) << character->name;
+            // the widest any part stands turned from its rest rotation
+            float widest = 0.0f;
+            for (int i = 1; i < rigPartCount; ++i) {
+                auto part = static_cast<RigPart>(i);
+                SceneObject* object = FindRigPart(*character, part);
+                if (!object)
+                    continue;
+                glm::quat from =
+                    glm::inverse(controller->RestRotation(part)) * object->transform.localRotation();
+                widest = std::max(widest, glm::degrees(glm::angle(from)));
+            }
+            EXPECT_GT(widest, 1.0f) << character->name << " stands in the rest pose at " << at << " s";
+        }
+    }
+}

@@ -1,9 +1,9 @@
 // Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, the
 // how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live, a
-// blast going off, a blown-up body in flight, the win stage, the success screen and the fail screen. The
-// result screens and the win stage come from matches the autopilot plays; which seeds win and lose, and when,
-// is read from headless runs of the same build first, as is when the bomb of the scripted match goes off, so
-// the shots follow the game as it plays today.
+// blast going off, a blown-up body in flight, a blown-up player's body at rest, the win stage, the success
+// screen and the fail screen. The result screens and the win stage come from matches the autopilot plays;
+// which seeds win and lose, and when, is read from headless runs of the same build first, as is when the
+// bomb of the scripted match goes off, so the shots follow the game as it plays today.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -44,6 +44,9 @@ constexpr double resultShownFor = 1.5;
 constexpr double blastShownFor = 0.08;
 constexpr double flightShownFor = 0.4;
 constexpr double winShownFor = 0.7;
+// A blown-up player's body has landed and lies still a little over 3 s after the blast, just before the
+// fail screen comes in.
+constexpr double restShownFor = 3.3;
 
 // The game's output, for a message.
 std::string Tail(const BombtagRun& run) {
@@ -108,13 +111,25 @@ struct Outcome {
 struct Search {
     Outcome win;
     Outcome loss;
+    Outcome blownUp;  // a first match lost to a blast; `settled` holds when the blast went off
 };
+
+// When the blast that blew the player up went off: the kill that the player's death follows 1.5 s later.
+double PlayerBlownUp(const std::vector<TraceLine>& trace) {
+    double died = FirstEvent(trace, "die");
+    for (const TraceLine& e : trace) {
+        if (died >= 0 && e.event() == "kill" && std::abs(died - 1.5 - e.t()) < 0.02)
+            return e.t();
+    }
+    return -1.0;
+}
 
 // Plays the first match of seeds headless, a batch at a time, until one is won and one is lost; of each
 // kind the one whose screen settles first is kept.
 Search FindOutcomes() {
     Search found;
-    for (int first = 1; first <= searchSeeds && (found.win.settled < 0 || found.loss.settled < 0);
+    for (int first = 1; first <= searchSeeds &&
+                        (found.win.settled < 0 || found.loss.settled < 0 || found.blownUp.settled < 0);
          first += searchBatch) {
         std::vector<std::future<void>> runs;
         for (int seed = first; seed < first + searchBatch; ++seed) {
@@ -140,6 +155,10 @@ Search FindOutcomes() {
                 found.win = {static_cast<std::uint64_t>(seed), won, FirstEvent(trace, "win")};
             if (lost >= 0 && (won < 0 || lost < won) && (found.loss.settled < 0 || lost < found.loss.settled))
                 found.loss = {static_cast<std::uint64_t>(seed), lost};
+            double blast = PlayerBlownUp(trace);
+            if (lost >= 0 && (won < 0 || lost < won) && blast >= 0 &&
+                (found.blownUp.settled < 0 || blast < found.blownUp.settled))
+                found.blownUp = {static_cast<std::uint64_t>(seed), blast};
         }
     }
     return found;
@@ -230,6 +249,10 @@ protected:
             shots["fail"] = {"fail",
                              {"--autoplay", "--matches", "2", "--seed", std::to_string(search.loss.seed)},
                              search.loss.settled + resultShownFor};
+        if (search.blownUp.settled >= 0)
+            shots["rest"] = {"rest",
+                             {"--autoplay", "--matches", "2", "--seed", std::to_string(search.blownUp.seed)},
+                             search.blownUp.settled + restShownFor};
         // the same fail screen in a wide window: the game keeps its portrait column
         if (search.loss.settled >= 0)
             shots["fail-landscape"] = {"fail-landscape",
@@ -345,6 +368,14 @@ TEST_F(Screenshots, ABlastGoingOffAndTheBodyItThrows) {
     }
 }
 
+// The player's body, blown up, lies where it landed before the fail screen comes: the match is decided
+// and the body has come to rest.
+TEST_F(Screenshots, ABlownUpPlayerLyingWhereItLanded) {
+    Checked("rest", "MainMenu");
+    auto trace = TraceReader::Read(shots["rest"].trace().string());
+    EXPECT_TRUE(HasEvent(trace, "die", shots["rest"].at)) << "the player is out";
+}
+
 TEST_F(Screenshots, TheWinStage) {
     // the interface stays on its match state until the success screen settles
     Checked("win", "MainMenu");
@@ -393,7 +424,7 @@ TEST_F(Screenshots, ALandscapeWindowShowsTheWholePortraitFailScreenInAColumn) {
 TEST_F(Screenshots, TheShotsAllDiffer) {
     std::vector<std::pair<std::string, FrameImage>> images;
     for (const char* name :
-         {"menu", "howto", "settings", "play", "blast", "flight", "win", "success", "fail"}) {
+         {"menu", "howto", "settings", "play", "blast", "flight", "rest", "win", "success", "fail"}) {
         auto found = shots.find(name);
         if (found == shots.end() || !fs::exists(found->second.png()))
             GTEST_FAIL() << "the " << name << " shot is missing";

@@ -3,9 +3,11 @@
 #include "platform/anim/RagdollController.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/PlatformComponents.h"
+#include "platform/nav/NavObstacle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/scene/Layers.h"
 #include "tests/platform/anim/RigFixture.h"
 
@@ -174,4 +176,44 @@ TEST_F(RagdollTest, ALandedBodySleepsAndOneThatFellAwayIsPutAway) {
     Frames(1);
     EXPECT_TRUE(hips.activeInHierarchy());
     EXPECT_EQ(hips.transform.parent(), &model.transform);
+}
+
+// Nothing of the dead stays standing where the character stood: its navigation obstacle and its ground
+// shadow go with the take-over and come back with the character.
+TEST_F(RagdollTest, TheDeadLeaveNoObstacleNorShadowWhereTheyStood) {
+    auto& obstacle = character.Add<NavObstacle>();
+    auto& shadow = character.Add<BlobShadow>();
+    Frames(5);
+    KillAndThrow({0.0f, 5.0f, 0.0f});
+    EXPECT_FALSE(obstacle.enabled);
+    EXPECT_FALSE(shadow.enabled);
+    Frames(10);
+    ragdoll.SetState(RagdollState::Alive);
+    EXPECT_TRUE(obstacle.enabled);
+    EXPECT_TRUE(shadow.enabled);
+}
+
+// How the body lies is read against the rest pose the controller saw first, not against the pose the
+// character died in: a limb that hung at rest reads as 0, one swung about its joint reads as the swing,
+// and a torso laid on its back reads as lying.
+TEST_F(RagdollTest, TheRestingPoseIsMeasuredFromTheRestPose) {
+    Frames(10);  // running: the limbs swing away from rest
+    ragdoll.SetState(RagdollState::Dead);
+    glm::quat torso = body.transform.rotation();
+    glm::quat leg = legL.transform.rotation();
+    glm::quat onItsBack = glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0));
+    body.transform.SetRotation(onItsBack);
+    // the left arm hangs along the torso as at rest; the right one is raised 40 degrees out to its side;
+    // the left leg keeps the stride it died in
+    armL.transform.SetRotation(onItsBack);
+    armR.transform.SetRotation(onItsBack * glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 0, 1)));
+    legL.transform.SetRotation(onItsBack * glm::inverse(torso) * leg);
+
+    EXPECT_NEAR(ragdoll.torsoTilt(), 90.0f, 0.5f);
+    EXPECT_NEAR(ragdoll.limbTurnFromRest(RigPart::ArmL), 0.0f, 0.5f);
+    EXPECT_NEAR(ragdoll.limbTurnFromRest(RigPart::ArmR), 40.0f, 0.5f);
+    EXPECT_GT(ragdoll.limbTurnFromRest(RigPart::LegL), 15.0f) << "the stride it died in, not its rest";
+    ragdoll.SetState(RagdollState::Alive);
+    EXPECT_EQ(ragdoll.torsoTilt(), 0.0f);
+    EXPECT_EQ(ragdoll.limbTurnFromRest(RigPart::ArmR), 0.0f);
 }

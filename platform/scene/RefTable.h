@@ -21,10 +21,29 @@ public:
         return s.generation == generation ? s.target : nullptr;
     }
 
-    // Gives `target` a slot and returns it; `generation` receives the slot's new generation.
-    std::uint32_t Take(Referent& target, std::uint32_t& generation);
+    // Gives `target` a slot and returns it; `generation` receives the slot's new generation. Inline, as
+    // Release: every object and component of a copied template takes one and gives it back.
+    std::uint32_t Take(Referent& target, std::uint32_t& generation) {
+        std::uint32_t slot;
+        if (_free.empty()) {
+            slot = static_cast<std::uint32_t>(_slots.size());
+            _slots.push_back({});
+        } else {
+            slot = _free.back();
+            _free.pop_back();
+        }
+        Slot& s = _slots[slot];
+        generation = ++s.generation;
+        s.target = &target;
+        return slot;
+    }
     // Empties a slot taken by Take: Refs to its referent read as empty from now on.
-    void Release(std::uint32_t slot);
+    void Release(std::uint32_t slot) {
+        Slot& s = _slots[slot];
+        s.target = nullptr;
+        ++s.generation;
+        _free.push_back(slot);
+    }
     // How many referents hold a slot now.
     std::size_t live() const { return _slots.size() - 1 - _free.size(); }
 

@@ -11,7 +11,10 @@ class Referent {
 public:
     Referent() = default;
     explicit Referent(RefTable& table) { Enlist(table); }
-    virtual ~Referent();
+    virtual ~Referent() {
+        if (_table)
+            _table->Release(_slot);
+    }
     Referent(const Referent&) = delete;
     Referent& operator=(const Referent&) = delete;
 
@@ -22,7 +25,12 @@ public:
 
 protected:
     // Takes a slot in `table`; a referent that already holds one keeps it.
-    void Enlist(RefTable& table);
+    void Enlist(RefTable& table) {
+        if (_table)
+            return;
+        _slot = table.Take(*this, _generation);
+        _table = &table;
+    }
 
 private:
     RefTable* _table = nullptr;

@@ -15,6 +15,7 @@ public:
 TEST(Ref, EachEngineResolvesOnlyItsOwnObjectsAndAReusedSlotLeavesOldRefsEmpty) {
     Engine first{"."};
     Engine second{"."};
+    const std::size_t liveAtStart = first.refs.live();
     // The same steps in both engines hand out the same slot numbers, so only the engine tells them apart.
     SceneObject& a = first.scene.CreateObject("a");
     SceneObject& b = second.scene.CreateObject("b");
@@ -35,6 +36,9 @@ TEST(Ref, EachEngineResolvesOnlyItsOwnObjectsAndAReusedSlotLeavesOldRefsEmpty) {
     EXPECT_EQ(later.refSlot(), slotOfA) << "the freed slot is reused";
     EXPECT_FALSE(refA) << "a Ref to the dead object stays empty in the reused slot";
     EXPECT_EQ(Ref<SceneObject>(later).get(), &later);
+    first.scene.Destroy(later);
+    first.Step(0.02f);
+    EXPECT_EQ(first.refs.live(), liveAtStart) << "every slot is given back when its object goes";
 }
 
 TEST(Ref, AComponentBecomesATargetWhenItJoinsAnObject) {

@@ -146,22 +146,22 @@ std::vector<Vertex> MeshX::GetVertices(std::span<const int32_t> indices) const {
     return vertices;
 }
 
-void MeshX::Trace() const {
+void MeshX::Trace(const TraceLog& log) const {
     char line[160];
-    TraceLog::Write("Positions:");
+    log.Write("Positions:");
     for (size_t i = 0; i < positions.size(); ++i) {
         const glm::vec3& p = positions[i];
         std::snprintf(line, sizeof line, "  %3zu: (%.4f, %.4f, %.4f)", i, p.x, p.y, p.z);
-        TraceLog::Write(line);
+        log.Write(line);
     }
-    TraceLog::Write("Vertices:");
+    log.Write("Vertices:");
     for (size_t v = 0; v < posIndices.size(); ++v) {
         std::snprintf(line, sizeof line, "  %3zu: pos %d", v, posIndices[v]);
-        TraceLog::Write(line);
+        log.Write(line);
     }
-    TraceLog::Write("Faces:");
+    log.Write("Faces:");
     for (size_t s = 0; s < submeshes.size(); ++s) {
-        TraceLog::Write(" Submesh: " + std::to_string(s));
+        log.Write(" Submesh: " + std::to_string(s));
         const FaceList& faces = submeshes[s].faces;
         for (int32_t j = 0; j < faces.Count(); ++j) {
             std::snprintf(line, sizeof line, "  %3d:", j);
@@ -170,7 +170,7 @@ void MeshX::Trace() const {
                 text += ' ';
                 text += std::to_string(index);
             }
-            TraceLog::Write(std::move(text));
+            log.Write(std::move(text));
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "mesh/Face.h"
 #include "mesh/JaggedArray.h"
 #include "mesh/Submesh.h"
+#include "mesh/TraceLog.h"
 #include "mesh/Vertex.h"
 #include "mesh/VertexContent.h"
 
@@ -138,8 +139,8 @@ public:
     // The vertices with the given indices, all channels, in order.
     std::vector<Vertex> GetVertices(std::span<const int32_t> indices) const;
 
-    // Writes a readable dump of positions, vertices and faces to the debug log, one message per line.
-    void Trace() const;
+    // Writes a readable dump of positions, vertices and faces to `log`, one line each.
+    void Trace(const TraceLog& log = TraceLog()) const;
 
     // Every face, lazily.
     FaceWalk IterAllFaces() const { return FaceWalk(this); }

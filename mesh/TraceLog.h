@@ -1,22 +1,28 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Kelda {
 
 // Where MeshX::Trace writes its lines. Kelda has no log of its own: a program that has one (the
-// engine's debug log, say) routes the lines there, and without that they go to standard error.
+// engine's debug log, say) hands Trace a TraceLog that routes the lines there; the default one writes
+// them to standard error. Each caller says where its lines go, so two threads tracing meshes never
+// share a destination they did not choose.
 class TraceLog {
 public:
-    using Sink = void (*)(std::string line);
+    using Sink = std::function<void(std::string line)>;
 
-    // Sends every later line to `sink`; nullptr restores standard error.
-    static void SetSink(Sink sink);
+    // Writes to standard error.
+    TraceLog() = default;
+    // Writes to `sink`; an empty sink writes to standard error.
+    explicit TraceLog(Sink sink) : _sink(std::move(sink)) {}
+
     // Writes one line.
-    static void Write(std::string line);
+    void Write(std::string line) const;
 
 private:
-    static Sink& CurrentSink();
+    Sink _sink;
 };
 
 }  // namespace Kelda

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "mesh/TraceLog.h"
 #include "platform/log/DebugLog.h"
 
 namespace Kelda {
 
-void TraceToDebugLog() {
-    TraceLog::SetSink([](std::string line) { DebugLog::Log(std::move(line)); });
+TraceLog TraceToDebugLog(DebugLog& log) {
+    return TraceLog([&log](std::string line) { log.Log(std::move(line)); });
 }
 
 }  // namespace Kelda

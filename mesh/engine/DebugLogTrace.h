@@ -1,8 +1,13 @@
 #pragma once
 
+#include "mesh/TraceLog.h"
+
+class DebugLog;
+
 namespace Kelda {
 
-// Sends the lines of MeshX::Trace to the engine's debug log instead of standard error.
-void TraceToDebugLog();
+// A trace destination that sends the lines of MeshX::Trace to `log` instead of standard error; the log
+// must outlive it.
+TraceLog TraceToDebugLog(DebugLog& log);
 
 }  // namespace Kelda

@@ -3,11 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-VoiceId AudioDevice::NewVoiceId() {
-    static VoiceId last = 0;
-    return ++last;
-}
-
 VoiceSettings AudioDevice::Playable(const VoiceSettings& settings) {
     VoiceSettings out = settings;
     out.volume = std::isfinite(out.volume) ? std::clamp(out.volume, 0.0f, 1.0f) : 1.0f;

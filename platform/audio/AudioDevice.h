@@ -48,11 +48,13 @@ protected:
     // Makes the output follow the switch; a device with nothing to hear does nothing.
     virtual void ApplyMuted(bool muted) { (void)muted; }
 
-    static VoiceId NewVoiceId();
+    // A voice number this device has not handed out before; numbers start at 1 on each device.
+    VoiceId NewVoiceId() { return ++_lastVoice; }
     // The settings clamped to what a device can play: volume 0 to 1, pitch 1/100 to 16, 1 when not a
     // number.
     static VoiceSettings Playable(const VoiceSettings& settings);
 
 private:
     bool _muted = false;
+    VoiceId _lastVoice = 0;
 };

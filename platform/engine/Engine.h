@@ -10,9 +10,11 @@
 #include "platform/engine/GameContext.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
+#include "platform/log/DebugLog.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/scene/RefTable.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/RoutineRunner.h"
@@ -39,7 +41,9 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    RefTable refs;  // first: every Ref held by anything below resolves through it, to the last destructor
     Clock clock;
+    DebugLog log;   // this game's debug messages, the latest few thousand
     Random random;  // every draw of the run; seeded once by whoever starts it
     FontLibrary fonts;
     ComponentRegistry registry;
@@ -62,6 +66,10 @@ public:
     // character) is then skipped. Nothing the game decides depends on it, so a run plays the same either way.
     bool pictures = true;
 
+    // A seed for a generator whose draws only shape the picture (a particle effect's): counted per engine,
+    // and never drawn from `random`, whose draws decide play.
+    std::uint64_t NewEffectSeed() { return ++_lastEffectSeed; }
+
     // Runs one frame of `dt` seconds.
     void Step(float dt);
     // Runs frames of `dt` until `seconds` have passed.
@@ -69,4 +77,5 @@ public:
 
 private:
     double _physicsBacklog = 0.0;  // time not yet covered by whole physics steps
+    std::uint64_t _lastEffectSeed = 0x5eed;
 };

@@ -1,32 +1,26 @@
 #include "platform/log/DebugLog.h"
 
+#include <algorithm>
 #include <cstdio>
 
+// A log that kept nothing would make every message vanish unseen, so it keeps at least one.
+DebugLog::DebugLog(std::size_t capacity) : _capacity(std::max<std::size_t>(capacity, 1)) {}
+
 void DebugLog::Log(std::string message) {
-    if (Echo()) {
+    if (_echo)
         std::fprintf(stderr, "%s\n", message.c_str());
+    if (_messages.size() == _capacity) {
+        _messages.pop_front();
+        ++_dropped;
     }
-    Store().push_back(std::move(message));
+    _messages.push_back(std::move(message));
 }
 
-const std::vector<std::string>& DebugLog::Messages() {
-    return Store();
+std::vector<std::string> DebugLog::Messages() const {
+    return {_messages.begin(), _messages.end()};
 }
 
 void DebugLog::Clear() {
-    Store().clear();
-}
-
-void DebugLog::SetEcho(bool echo) {
-    Echo() = echo;
-}
-
-std::vector<std::string>& DebugLog::Store() {
-    static std::vector<std::string> messages;
-    return messages;
-}
-
-bool& DebugLog::Echo() {
-    static bool echo = false;
-    return echo;
+    _messages.clear();
+    _dropped = 0;
 }

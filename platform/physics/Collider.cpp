@@ -7,11 +7,6 @@
 #include "platform/physics/RigidBody.h"
 
 namespace {
-std::uint64_t NextColliderId() {
-    static std::uint64_t next = 0;
-    return ++next;
-}
-
 // A ring of `segments` points around `axis` (a unit basis vector index), at `offset` along it.
 void AppendRing(std::vector<glm::vec3>& out, int axis, float ringRadius, float offset, int segments) {
     for (int i = 0; i < segments; ++i) {
@@ -65,9 +60,9 @@ Collider::~Collider() {
 }
 
 void Collider::OnCreate() {
-    if (_id == 0)
-        _id = NextColliderId();
     _physics = &engine().physics;
+    if (_id == 0)
+        _id = _physics->NewColliderId();
     _physics->Add(*this);
 }
 

@@ -36,7 +36,7 @@ public:
     virtual ColliderShape Shape(glm::vec3 scale) const = 0;
     // Appends the collider's surface in world space as triangles (three indices each).
     void AppendWorldTriangles(std::vector<glm::vec3>& vertices, std::vector<int>& indices) const;
-    // A number that no other collider of this run shares; contact pairs are keyed by it.
+    // A number that no other collider of this engine shares; contact pairs are keyed by it.
     std::uint64_t id() const { return _id; }
 
     void OnCreate() override;

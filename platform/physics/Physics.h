@@ -80,6 +80,8 @@ public:
     const std::vector<Collider*>& colliders() const { return _colliders; }
 
     // Registration, by the components themselves.
+    // A collider number this world has not handed out before, from 1 in each world.
+    std::uint64_t NewColliderId() { return ++_lastColliderId; }
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Add(RigidBody& body);
@@ -90,4 +92,5 @@ public:
 private:
     std::unique_ptr<Impl> _impl;
     std::vector<Collider*> _colliders;
+    std::uint64_t _lastColliderId = 0;
 };

@@ -1,7 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <array>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
@@ -36,24 +36,25 @@ std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, 
 }
 
 namespace {
-std::vector<std::string>& PropertyNames() {
-    static std::vector<std::string> names;
+// Fixed when the program is built, so games on several threads read one table and none of them writes it.
+const std::array<std::string, 7>& PropertyNames() {
+    static const std::array<std::string, 7> names = {
+        "_Color", "_Color1", "_Color2", "_ColorDimCurve", "_Glossiness", "_Cull", "_OutlineColor"};
     return names;
 }
 }  // namespace
 
 int Material::PropertyToID(std::string_view property) {
-    auto& names = PropertyNames();
+    const auto& names = PropertyNames();
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == property)
             return static_cast<int>(i);
     }
-    names.emplace_back(property);
-    return static_cast<int>(names.size() - 1);
+    throw std::out_of_range("no material property named \"" + std::string(property) + "\"");
 }
 
 const std::string& Material::PropertyName(int id) {
-    auto& names = PropertyNames();
+    const auto& names = PropertyNames();
     if (id < 0 || static_cast<std::size_t>(id) >= names.size())
         throw std::out_of_range("no material property with id " + std::to_string(id));
     return names[static_cast<std::size_t>(id)];

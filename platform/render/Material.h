@@ -43,7 +43,8 @@ struct Material {
     }
     void SetFloat(const std::string& property, float value) { floats[property] = value; }
 
-    // The number standing for a property name, the same for the same name all run long.
+    // The number standing for a property name the renderer or the game reads (those named above, and
+    // "_OutlineColor"), the same in every run; throws std::out_of_range naming any other property.
     static int PropertyToID(std::string_view property);
     // The name behind a number from PropertyToID; throws std::out_of_range for any other number.
     static const std::string& PropertyName(int id);

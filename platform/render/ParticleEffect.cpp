@@ -12,11 +12,6 @@
 #include "platform/render/Sprite.h"
 
 namespace {
-std::uint64_t NextSeed() {
-    static std::uint64_t next = 0x5eed;
-    return ++next;
-}
-
 // Every effect below `parent`, depth-first.
 template <class F>
 void ForEachDescendant(const Transform& parent, F&& visit) {
@@ -28,7 +23,7 @@ void ForEachDescendant(const Transform& parent, F&& visit) {
 }
 }  // namespace
 
-ParticleEffect::ParticleEffect() : _random(NextSeed()) {}
+ParticleEffect::ParticleEffect() = default;
 
 void ParticleEffect::Describe(FieldTable<ParticleEffect>& t) {
     t.Field("playOnCreate", &ParticleEffect::playOnCreate)
@@ -56,6 +51,7 @@ void ParticleEffect::Describe(FieldTable<ParticleEffect>& t) {
 }
 
 void ParticleEffect::OnCreate() {
+    _random.Seed(engine().NewEffectSeed());
     if (playOnCreate)
         Play(false);
 }

@@ -180,11 +180,12 @@ std::shared_ptr<Mesh> Make(PrimitiveShape shape) {
 }
 
 std::shared_ptr<Mesh> Shared(PrimitiveShape shape) {
-    static std::array<std::shared_ptr<Mesh>, 6> shared;
-    auto& slot = shared[static_cast<std::size_t>(shape)];
-    if (!slot)
-        slot = Make(shape);
-    return slot;
+    // All six at the first call, and never again: games on other threads then only read the table.
+    static const std::array<std::shared_ptr<Mesh>, 6> shared = {
+        Make(PrimitiveShape::Cube),     Make(PrimitiveShape::Sphere), Make(PrimitiveShape::Capsule),
+        Make(PrimitiveShape::Cylinder), Make(PrimitiveShape::Plane),  Make(PrimitiveShape::Quad),
+    };
+    return shared[static_cast<std::size_t>(shape)];
 }
 
 std::optional<PrimitiveShape> ShapeNamed(std::string_view name) {

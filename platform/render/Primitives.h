@@ -15,7 +15,8 @@ enum class PrimitiveShape { Cube, Sphere, Capsule, Cylinder, Plane, Quad };
 namespace Primitives {
 // A new mesh of the shape, free to be changed.
 std::shared_ptr<Mesh> Make(PrimitiveShape shape);
-// The one mesh of the shape shared by every renderer that names it; replace it rather than change it.
+// The one mesh of the shape shared by every renderer that names it, in every game of the process: replace
+// it rather than change it.
 std::shared_ptr<Mesh> Shared(PrimitiveShape shape);
 // The shape called `name` ("Cube", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"), if there is one.
 std::optional<PrimitiveShape> ShapeNamed(std::string_view name);

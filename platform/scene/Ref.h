@@ -7,7 +7,8 @@
 #include "platform/scene/Referent.h"
 
 // A weak handle to a scene object or component. It reads as empty (false, equal to nullptr) once its
-// target has been destroyed; dereferencing an empty Ref is a programmer's mistake and throws.
+// target has been destroyed; dereferencing an empty Ref is a programmer's mistake and throws. It resolves
+// through its target's engine, so it must not be read after that engine is gone.
 template <class T>
 class Ref {
 public:
@@ -15,6 +16,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) {
         if (target) {
+            _table = target->refTable();
             _slot = target->refSlot();
             _generation = target->refGeneration();
         }
@@ -24,7 +26,7 @@ public:
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     // The target, or null when it is gone.
-    T* get() const { return static_cast<T*>(Referent::Resolve(_slot, _generation)); }
+    T* get() const { return _table ? static_cast<T*>(_table->Resolve(_slot, _generation)) : nullptr; }
 
     T& operator*() const { return *checked(); }
     T* operator->() const { return checked(); }
@@ -41,6 +43,7 @@ private:
         return target;
     }
 
+    const RefTable* _table = nullptr;  // null for a Ref made from nothing or from a referent outside a scene
     std::uint32_t _slot = 0;
     std::uint32_t _generation = 0;
 };

@@ -6,7 +6,7 @@
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 
-Scene::Scene(Engine& engine) : _engine(engine) {}
+Scene::Scene(Engine& engine) : _engine(engine), _refs(engine.refs) {}
 
 Scene::~Scene() {
     for (auto& object : _objects) {
@@ -51,6 +51,8 @@ std::vector<SceneObject*> Scene::SpawnObjects(const Template& source, Transform*
         for (const auto& componentEntry : entries[i].components) {
             object._components.push_back(componentEntry.type->create());
             object._components.back()->_object = &object;
+            // Now, before the fields are set: a field may hold a Ref to a component made in this loop.
+            object._components.back()->Enlist(_refs);
         }
         object.ComponentsChanged();
     }

@@ -24,6 +24,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     Engine& engine() const { return _engine; }
+    // The table the Refs to this scene's objects and components resolve through.
+    RefTable& refs() const { return _refs; }
 
     // A new empty object, at the top level or under `parent`, at the parent's origin.
     SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
@@ -73,6 +75,7 @@ private:
     void RunCreationSteps(const std::vector<SceneObject*>& objects);
 
     Engine& _engine;
+    RefTable& _refs;
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order
     std::vector<Component*> _components;                 // creation order; null where one was removed
     std::vector<Component*> _frameSteppers;              // those that may have a per-frame step, in order

@@ -2,7 +2,8 @@
 
 #include "platform/scene/Scene.h"
 
-SceneObject::SceneObject(Scene& scene, std::string objectName) : name(std::move(objectName)), _scene(scene) {}
+SceneObject::SceneObject(Scene& scene, std::string objectName)
+    : Referent(scene.refs()), name(std::move(objectName)), _scene(scene) {}
 
 SceneObject::~SceneObject() = default;
 
@@ -27,6 +28,7 @@ void SceneObject::RefreshActive(bool parentActive) {
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->_object = this;
+    component->Enlist(_scene.refs());
     Component& attached = *component;
     _components.push_back(std::move(component));
     ComponentsChanged();

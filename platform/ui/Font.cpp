@@ -19,15 +19,8 @@ struct Font::Impl {
     mutable std::unordered_map<int, int> advances;     // glyph index -> advance in font units
 };
 
-namespace {
-int NextFontId() {
-    static int next = 0;
-    return ++next;
-}
-}  // namespace
-
-Font::Font(const std::filesystem::path& file)
-    : _file(file), _id(NextFontId()), _impl(std::make_unique<Impl>()) {
+Font::Font(const std::filesystem::path& file, int id)
+    : _file(file), _id(id), _impl(std::make_unique<Impl>()) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw AssetError("font " + file.string() + ": cannot be read (no such file?)");

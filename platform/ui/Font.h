@@ -21,14 +21,15 @@ public:
         std::vector<std::uint8_t> coverage;
     };
 
-    // Reads a font file; throws AssetError naming the file when it is missing or not a font.
-    explicit Font(const std::filesystem::path& file);
+    // Reads a font file, to be known by `id`; throws AssetError naming the file when it is missing or not a
+    // font.
+    Font(const std::filesystem::path& file, int id);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     const std::filesystem::path& file() const { return _file; }
-    // A number unique to this font within the run, for caches keyed by font.
+    // A number unique to this font within its library (one engine's fonts), for caches keyed by font.
     int id() const { return _id; }
 
     // Distance from the baseline up to the tallest glyphs, at `size`.

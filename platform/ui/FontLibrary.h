@@ -29,4 +29,5 @@ private:
     std::filesystem::path _regular = systemRegular;
     std::filesystem::path _bold = systemBold;
     std::map<std::filesystem::path, std::shared_ptr<const Font>> _fonts;
+    int _lastId = 0;  // of the last font read
 };

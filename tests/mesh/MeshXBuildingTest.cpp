@@ -101,9 +101,8 @@ TEST(MeshXBuilding, GettersReadOnlyWhatTheMaskAndContentAllow) {
 TEST(MeshXBuilding, TraceWritesOneLinePerItem) {
     MeshX mesh = Shapes::Quad();
     mesh.positions[1] = {1.0f, -0.5f, 0.123456f};
-    TraceToDebugLog();
-    DebugLog::Clear();
-    mesh.Trace();
+    DebugLog log;
+    mesh.Trace(TraceToDebugLog(log));
     std::vector<std::string> expected = {
         "Positions:",
         "    0: (0.0000, 0.0000, 0.0000)",
@@ -119,7 +118,7 @@ TEST(MeshXBuilding, TraceWritesOneLinePerItem) {
         " Submesh: 0",
         "    0: 0 1 2 3",
     };
-    EXPECT_EQ(DebugLog::Messages(), expected);
+    EXPECT_EQ(log.Messages(), expected);
 }
 
 TEST(MeshXBuilding, TraceKeepsWideNumbersWhole) {
@@ -130,21 +129,21 @@ TEST(MeshXBuilding, TraceKeepsWideNumbersWhole) {
         mesh.AddVertex(Vertex{}, true);
     }
     mesh.FinishBuilding();
-    TraceToDebugLog();
-    DebugLog::Clear();
-    mesh.Trace();
-    EXPECT_EQ(DebugLog::Messages()[1 + 1000], "  1000: (0.0000, 0.0000, 0.0000)");
-    EXPECT_EQ(DebugLog::Messages()[1 + 1001 + 1 + 12], "   12: pos 12");
+    DebugLog log;
+    mesh.Trace(TraceToDebugLog(log));
+    EXPECT_EQ(log.Messages()[1 + 1000], "  1000: (0.0000, 0.0000, 0.0000)");
+    EXPECT_EQ(log.Messages()[1 + 1001 + 1 + 12], "   12: pos 12");
 }
 
 TEST(MeshXBuilding, TraceWritesToStandardErrorWithoutALog) {
-    TraceLog::SetSink(nullptr);
-    DebugLog::Clear();
+    // A destination made for one log catches nothing traced without it; an empty sink means standard error.
+    DebugLog log;
+    TraceLog toLog = TraceToDebugLog(log);
     testing::internal::CaptureStderr();
     Shapes::Triangle().Trace();
+    Shapes::Triangle().Trace(TraceLog(TraceLog::Sink()));
     std::string written = testing::internal::GetCapturedStderr();
-    TraceToDebugLog();
-    EXPECT_TRUE(DebugLog::Messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_NE(written.find("Positions:\n    0: (0.0000, 0.0000, 0.0000)\n"), std::string::npos);
     EXPECT_NE(written.find("Faces:\n Submesh: 0\n    0: 0 1 2\n"), std::string::npos);
 }

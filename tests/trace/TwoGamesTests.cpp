@@ -1,11 +1,13 @@
-// Two games in one process, stepped frame by frame in turn, each with the autopilot and a seed of its
-// own: each writes the trace that a run of the game on its own writes, byte for byte. Whatever one game
-// kept process-wide (its registry, its preferences, its random draws, its trace) would show in the other.
+// Two games in one process, stepped frame by frame in turn on one thread or each on a thread of its own,
+// each with the autopilot and a seed of its own: each writes the trace that a run of the game on its own
+// writes, byte for byte. Whatever one game kept process-wide (its registry, its preferences, its random
+// draws, its trace, the slots its Refs resolve through) would show in the other, or race with it.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/Autopilot.h"
@@ -37,9 +39,9 @@ struct InProcessGame {
     std::ostringstream written;
 };
 
-TEST(TwoGames, SideBySideInOneProcessTraceAsTheyDoInRunsOfTheirOwn) {
-    const std::vector<std::uint64_t> seeds = {3, 11};
-    TempFolder folder;
+// The traces of the seeds' headless autoplayed runs of the game, each in a process of its own.
+std::vector<std::string> TracesOfRunsAlone(const std::vector<std::uint64_t>& seeds,
+                                           const TempFolder& folder) {
     std::vector<std::string> alone;
     for (std::uint64_t seed : seeds) {
         std::filesystem::path run = folder.path() / std::to_string(seed);
@@ -49,9 +51,27 @@ TEST(TwoGames, SideBySideInOneProcessTraceAsTheyDoInRunsOfTheirOwn) {
                                std::to_string(frames), "--seed", std::to_string(seed), "--data-dir",
                                (run / "data").string(), "--trace", (run / "trace.jsonl").string()},
                               run);
-        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.exitCode, 0) << result.err;
         alone.push_back(BombtagRun::Slurp(run / "trace.jsonl"));
     }
+    return alone;
+}
+
+void ExpectTheSameTraces(const std::vector<std::uint64_t>& seeds, const std::vector<std::string>& together,
+                         const std::vector<std::string>& alone) {
+    ASSERT_EQ(together.size(), seeds.size());
+    ASSERT_EQ(alone.size(), seeds.size());
+    for (std::size_t i = 0; i < seeds.size(); ++i) {
+        EXPECT_NE(together[i].find("\"event\":\"explode\""), std::string::npos) << "seed " << seeds[i];
+        EXPECT_EQ(together[i], alone[i]) << "seed " << seeds[i];
+    }
+    EXPECT_NE(alone[0], alone[1]) << "the seeds play different matches";
+}
+
+TEST(TwoGames, SideBySideInOneProcessTraceAsTheyDoInRunsOfTheirOwn) {
+    const std::vector<std::uint64_t> seeds = {3, 11};
+    TempFolder folder;
+    std::vector<std::string> alone = TracesOfRunsAlone(seeds, folder);
 
     std::vector<std::unique_ptr<InProcessGame>> games;
     for (std::uint64_t seed : seeds)
@@ -61,11 +81,30 @@ TEST(TwoGames, SideBySideInOneProcessTraceAsTheyDoInRunsOfTheirOwn) {
             game->engine.Step(1.0f / 60.0f);
     }
 
+    std::vector<std::string> together;
+    for (auto& game : games)
+        together.push_back(game->written.str());
+    ExpectTheSameTraces(seeds, together, alone);
+}
+
+TEST(TwoGames, OnTwoThreadsOfOneProcessTraceAsTheyDoInRunsOfTheirOwn) {
+    const std::vector<std::uint64_t> seeds = {3, 11};
+    TempFolder folder;
+    std::vector<std::string> alone = TracesOfRunsAlone(seeds, folder);
+
+    // Each game is made, played and taken down on its own thread, all at once with the other.
+    std::vector<std::string> together(seeds.size());
+    std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seeds.size(); ++i) {
-        const std::string together = games[i]->written.str();
-        EXPECT_NE(together.find("\"event\":\"explode\""), std::string::npos) << "seed " << seeds[i];
-        EXPECT_EQ(together, alone[i]) << "seed " << seeds[i];
+        threads.emplace_back([&together, &seeds, i] {
+            InProcessGame game(seeds[i]);
+            for (int frame = 0; frame < frames; ++frame)
+                game.engine.Step(1.0f / 60.0f);
+            together[i] = game.written.str();
+        });
     }
-    EXPECT_NE(alone[0], alone[1]) << "the seeds play different matches";
+    for (std::thread& thread : threads)
+        thread.join();
+    ExpectTheSameTraces(seeds, together, alone);
 }
 }  // namespace

@@ -115,3 +115,23 @@ TEST_F(MeshRendererTest, OwnMaterialsChangeWithoutTouchingTheSharedOnes) {
     shared->SetColor(id, Color{0, 0, 1, 1});
     EXPECT_EQ(shared->GetColor("_Color2"), (Color{0, 0, 1, 1}));
 }
+
+namespace {
+TEST(MaterialProperties, KnownNamesKeepTheirNumbersAndOthersAreRefusedByName) {
+    for (const char* name :
+         {"_Color", "_Color1", "_Color2", "_ColorDimCurve", "_Glossiness", "_Cull", "_OutlineColor"}) {
+        int id = Material::PropertyToID(name);
+        EXPECT_EQ(Material::PropertyName(id), name);
+        EXPECT_EQ(Material::PropertyToID(name), id) << name;
+    }
+    EXPECT_NE(Material::PropertyToID("_Color1"), Material::PropertyToID("_Color2"));
+    try {
+        Material::PropertyToID("_Sparkle");
+        ADD_FAILURE() << "an unknown property got a number";
+    } catch (const std::out_of_range& e) {
+        EXPECT_NE(std::string(e.what()).find("\"_Sparkle\""), std::string::npos) << e.what();
+    }
+    for (int id : {-1, 7, 1000})
+        EXPECT_THROW(Material::PropertyName(id), std::out_of_range) << id;
+}
+}  // namespace

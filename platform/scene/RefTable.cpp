@@ -1,0 +1,3 @@
+#include "platform/scene/RefTable.h"
+
+RefTable::RefTable() : _slots(1) {}

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +157,81 @@ TEST(BombtagRun, ADataFolderThatCannotBeWrittenStopsTheRunWithItsName) {
         EXPECT_THAT(run.output, HasSubstr("data folder"));
     }
 }
+// What stands in the data folder in place of a store's file, and what a run then does.
+struct DataFolderThing {
+    const char* name;
+    std::function<void(const fs::path& data, const fs::path& outside)> make;
+    int exitCode;
+    std::string reported;  // after the data folder's path
+};
+
+TEST(BombtagRun, ThingsInTheDataFolderThatAreNotItsFilesAreNamedAndNothingOutsideIsTouched) {
+    const DataFolderThing things[] = {
+        {"FIFO for the preferences",
+         [](const fs::path& d, const fs::path&) { mkfifo((d / "prefs.sqlite").c_str(), 0644); }, 1,
+         "/prefs.sqlite is a FIFO"},
+        {"FIFO for the analytics",
+         [](const fs::path& d, const fs::path&) { mkfifo((d / "analytics.jsonl").c_str(), 0644); }, 1,
+         "/analytics.jsonl: it is a FIFO"},
+        {"folder for the journal",
+         [](const fs::path& d, const fs::path&) { fs::create_directory(d / "prefs.sqlite-wal"); }, 1,
+         "/prefs.sqlite-wal is a folder"},
+        {"analytics linked out of the folder",
+         [](const fs::path& d, const fs::path& o) {
+             fs::create_symlink(o / "target", d / "analytics.jsonl");
+         },
+         0, "/analytics.jsonl was a symbolic link"},
+    };
+    for (const DataFolderThing& thing : things) {
+        TempFolder temp;
+        fs::path data = temp.path() / "data";
+        fs::create_directory(data);
+        WriteFile(temp.path() / "target", "not the game's");
+        thing.make(data, temp.path());
+        Outcome run = Bombtag({"--headless", "--frames", "30", "--data-dir", data.string()});
+        EXPECT_EQ(run.exitCode, thing.exitCode) << thing.name << ": " << run.output;
+        EXPECT_THAT(run.output, HasSubstr(data.string() + thing.reported)) << thing.name;
+        EXPECT_EQ(ReadFile(temp.path() / "target"), "not the game's") << thing.name;
+    }
+}
+
+// An immutable file stands in for a disk that fills during the run: every write of the run is refused.
+TEST(BombtagRun, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
+    TempFolder temp;
+    fs::path data = temp.path() / "data";
+    ASSERT_EQ(Bombtag({"--headless", "--frames", "5", "--data-dir", data.string()}).exitCode, 0);
+    fs::path prefs = data / "prefs.sqlite";
+    if (std::system(("chattr +i " + prefs.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    Outcome run = Bombtag({"--headless", "--autoplay", "--seed", "3", "--data-dir", data.string()});
+    std::system(("chattr -i " + prefs.string()).c_str());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("progress was NOT saved"));
+    EXPECT_THAT(run.output, HasSubstr(prefs.string()));
+    EXPECT_THAT(run.output, HasSubstr("coin"));
+}
+
+TEST(BombtagRun, LaunchesStartedTogetherOnANewDataFolderAllStart) {
+    TempFolder temp;
+    constexpr int folders = 6;
+    constexpr int runs = 8;
+    std::vector<Outcome> outcomes(folders * runs);
+    for (int f = 0; f < folders; ++f) {
+        fs::path data = temp.path() / ("new" + std::to_string(f));
+        std::vector<std::thread> starts;
+        for (int i = 0; i < runs; ++i)
+            starts.emplace_back([&, i] {
+                outcomes[static_cast<std::size_t>(f * runs + i)] =
+                    Bombtag({"--headless", "--frames", "2", "--data-dir", data.string()});
+            });
+        for (auto& start : starts)
+            start.join();
+        EXPECT_EQ(StoredInt(data, "launch_count"), runs);
+    }
+    for (const Outcome& run : outcomes)
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 struct BadAssets {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // under Resources: path, text

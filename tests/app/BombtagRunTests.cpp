@@ -73,6 +73,14 @@ std::string Edited(const std::string& file, const std::string& from, const std::
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// `count` members "_k0": value, "_k1": value, ... of a JSON object, without the braces.
+std::string ManyKeys(int count, const std::string& value) {
+    std::string members;
+    for (int i = 0; i < count; ++i)
+        members += (i ? ", \"_k" : "\"_k") + std::to_string(i) + "\": " + value;
+    return members;
+}
+
 struct LevelFile {
     const char* name;
     const char* file;  // under Resources
@@ -113,6 +121,19 @@ INSTANTIATE_TEST_SUITE_P(
                               SmallLevel{.bots = 2, .spawnPoints = 6, .botRoots = false}.Json("Level3"),
                               1,
                               {"Prefabs/Levels/Level3.json: object \"Level3/Bot1\"", "root of its own"}},
+                    // Read in linear time: an object of a quarter million keys within the size limit.
+                    LevelFile{
+                        "CageWithAnObjectOfManyKeys",
+                        "Meshes/Head.mesh.json",
+                        Edited("Meshes/Head.mesh.json", "{", "{\"extra\": {" + ManyKeys(200000, "0") + "},"),
+                        0,
+                        {"all templates load"}},
+                    LevelFile{"MaterialWithManyColours",
+                              "Materials/Lit3D7DF2.mat.json",
+                              Edited("Materials/Lit3D7DF2.mat.json", "\"colors\": {",
+                                     "\"colors\": {" + ManyKeys(150000, "\"#102030\"") + ","),
+                              0,
+                              {"all templates load"}},
                     LevelFile{"MalformedJson",
                               "Prefabs/Levels/Level4.json",
                               R"({"name": "Level4", "children": [)",
@@ -287,6 +308,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Prefabs/Player/Player.json",
                     Edited("Prefabs/Player/Player.json", "{", R"({"transform": {"scale": [0, 0, 0]},)")}},
                   {"Prefabs/Player/Player.json: /children/0: a collider needs a non-zero scale"}},
+        // A bomb that cannot go off would leave the match running for ever.
+        BadAssets{"BombWithoutComponents",
+                  {{"Prefabs/Entities/Bomb.json", R"({"name": "Bomb", "tag": "Bomb"})"}},
+                  {"Prefabs/Entities/Bomb.json: the root needs a Bomb component"}},
+        BadAssets{"MaterialNumberBeyondAFloat",
+                  {{"Materials/Lit3D7DF2.mat.json", Edited("Materials/Lit3D7DF2.mat.json", "\"colors\"",
+                                                           "\"floats\": {\"_Cull\": 1e39}, \"colors\"")}},
+                  {"Materials/Lit3D7DF2.mat.json: /floats/_Cull: the number does not fit a float"}},
+        BadAssets{"MaterialFloatsAsANumber",
+                  {{"Materials/Lit3D7DF2.mat.json",
+                    Edited("Materials/Lit3D7DF2.mat.json", "\"colors\"", "\"floats\": 2, \"colors\"")}},
+                  {"Materials/Lit3D7DF2.mat.json: /floats: expected an object"}},
+        BadAssets{"MaterialColoursAsAnArray",
+                  {{"Materials/Lit3D7DF2.mat.json", R"({"shader": "Lit", "colors": ["#FF0000"]})"}},
+                  {"Materials/Lit3D7DF2.mat.json: /colors: expected an object"}},
+        BadAssets{
+            "MaterialOfAnUnknownShader",
+            {{"Materials/Lit3D7DF2.mat.json", Edited("Materials/Lit3D7DF2.mat.json", "\"Lit\"", "\"Lyt\"")}},
+            {"Materials/Lit3D7DF2.mat.json: /shader: unknown shader \"Lyt\""}},
         BadAssets{
             "NavigationCellOfZero",
             {{"Prefabs/Levels/Level1.json", Edited("Prefabs/Levels/Level1.json", "\"type\": \"NavSurface\"",
@@ -294,21 +334,32 @@ INSTANTIATE_TEST_SUITE_P(
             {"Prefabs/Levels/Level1.json: /", "/cellSize: must be above 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BombtagRun, ASceneLinkedFromOutsideTheAssetsRootIsRefused) {
-    TempAssets assets(BOMBTAG_TEST_ASSETS);
-    TempFolder outside;
-    fs::path stranger = outside.path() / "Main.json";
-    fs::copy_file(assets.root / "Scenes" / "Main.json", stranger);
-    fs::remove(assets.root / "Scenes" / "Main.json");
-    fs::create_symlink(stranger, assets.root / "Scenes" / "Main.json");
-    for (const std::vector<std::string>& how : {std::vector<std::string>{"--validate-assets"},
-                                                std::vector<std::string>{"--headless", "--frames", "30"}}) {
-        std::vector<std::string> arguments = how;
-        arguments.insert(arguments.end(), {"--assets", assets.root.string(), "--data-dir",
-                                           (outside.path() / "data").string()});
-        Outcome run = Bombtag(arguments);
-        EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("Scenes/Main.json: refused, it resolves outside the assets root"));
+TEST(BombtagRun, AssetsLinkedFromOutsideTheAssetsRootAreRefused) {
+    struct Link {
+        const char* what;  // under the assets root, moved outside and linked back
+        std::string reported;
+    } links[] = {
+        {"Scenes/Main.json", "Scenes/Main.json: refused, it resolves outside the assets root"},
+        {"Scenes", "Scenes/Main.json: refused, it resolves outside the assets root"},
+        {"Resources", "refused: it resolves outside the assets root"},
+    };
+    for (const Link& link : links) {
+        TempAssets assets(BOMBTAG_TEST_ASSETS);
+        TempFolder outside;
+        fs::path stranger = outside.path() / "stranger";
+        fs::copy(assets.root / link.what, stranger, fs::copy_options::recursive);
+        fs::remove_all(assets.root / link.what);
+        fs::create_symlink(stranger, assets.root / link.what);
+        for (const std::vector<std::string>& how :
+             {std::vector<std::string>{"--validate-assets"},
+              std::vector<std::string>{"--headless", "--frames", "30"}}) {
+            std::vector<std::string> arguments = how;
+            arguments.insert(arguments.end(), {"--assets", assets.root.string(), "--data-dir",
+                                               (outside.path() / "data").string()});
+            Outcome run = Bombtag(arguments);
+            EXPECT_EQ(run.exitCode, 1) << link.what << ": " << run.output;
+            EXPECT_THAT(run.output, HasSubstr(link.reported)) << link.what;
+        }
     }
 }
 

@@ -334,6 +334,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Meshes/Head.mesh.json",
                     R"({"positions": [[0, 0, 0], [1e38, 0, 0], [0, 1e38, 0]], "faces": [[0, 1, 2]]})"}},
                   {"Meshes/Head.mesh.json: /positions/1: the coordinate is beyond 1e18"}},
+        // A template only the interface loads: the validator starts the game to find what it loads.
+        BadAssets{"BrokenFlyingCoin",
+                  {{"Prefabs/UI/FlyingCoin.json",
+                    R"({"name": "FlyingCoin", "components": [{"type": "Nothing"}]})"}},
+                  {"Prefabs/UI/FlyingCoin.json: /components/0"}},
         // A bomb that cannot go off would leave the match running for ever.
         BadAssets{"BombWithoutComponents",
                   {{"Prefabs/Entities/Bomb.json", R"({"name": "Bomb", "tag": "Bomb"})"}},

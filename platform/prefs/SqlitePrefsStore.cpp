@@ -212,13 +212,13 @@ bool SqlitePrefsStore::OpenWaiting(std::string& problem, bool& damaged) {
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
-    if (!_closing)
+    if (!_endTried)
         SaveBeforeExit();
     Close();
 }
 
 bool SqlitePrefsStore::SaveBeforeExit() {
-    _closing = true;
+    _endTried = true;
     if (_unsaved.empty() && _unsavedAdds.empty())
         return true;
     // A last chance for writes the file refused earlier.
@@ -435,6 +435,7 @@ bool SqlitePrefsStore::TryWrite(std::string_view key, const Value& value) {
 void SqlitePrefsStore::Write(std::string_view key, const Value& value) {
     if (!TryWrite(key, value)) {
         _unsaved.insert_or_assign(std::string(key), value);
+        _endTried = false;
         Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
              "); changes hold for this run and are saved when the file takes writes again");
         return;
@@ -498,6 +499,7 @@ int SqlitePrefsStore::AddInt(std::string_view key, int delta, int defaultValue) 
         return sum;
     }
     _unsavedAdds.insert_or_assign(std::string(key), PendingAdd{pending, defaultValue});
+    _endTried = false;
     Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
          "); changes hold for this run and are saved when the file takes writes again");
     return GetInt(key, defaultValue);

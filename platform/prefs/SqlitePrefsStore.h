@@ -81,6 +81,6 @@ private:
     std::map<std::string, PendingAdd, std::less<>> _unsavedAdds;
     mutable std::set<std::string, std::less<>> _keptAside;  // keys whose damaged value has been reported
     std::string _lastError;                                 // why the file refused the last write it refused
-    bool _closing = false;       // the run's last try at refused writes has been made
+    bool _endTried = false;      // the last try at refused writes was made after the latest refusal
     mutable bool _told = false;  // a failing file is reported once, not at every access
 };

@@ -113,8 +113,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
             // Insets that meet leave the interface no room at all, and its fitting would divide by it.
             if (left + right >= static_cast<float>(options.windowWidth) ||
                 top + bottom >= static_cast<float>(options.windowHeight))
-                throw std::invalid_argument("--safe-area " + options.safeArea +
-                                            ": the insets leave no room on a " +
+                throw std::invalid_argument("--safe-area " + options.safeArea + ": the insets leave no room on a " +
                                             std::to_string(options.windowWidth) + "x" +
                                             std::to_string(options.windowHeight) + " screen");
         } catch (const std::invalid_argument& e) {

@@ -1,5 +1,6 @@
 #include "core/GamePlayManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "characters/BombIndicators.h"
@@ -8,6 +9,7 @@
 #include "characters/CharCollecter.h"
 #include "characters/CharMovement.h"
 #include "core/MatchRequirements.h"
+#include "platform/assets/AssetError.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavSurface.h"
@@ -71,8 +73,17 @@ void GamePlayManager::OnFirstFrame() {
 }
 
 void GamePlayManager::LoadResources() {
-    for (const auto& row : MatchRequirements::templates)
+    for (const auto& row : MatchRequirements::templates) {
         prefabs[row.key] = LoadTemplate(engine().assets, row.path);
+        // A bomb without its Bomb component would never go off, and the match would never end.
+        const auto& objects = prefabs[row.key]->objects();
+        if (row.rootComponent &&
+            (objects.empty() ||
+             std::none_of(objects.front().components.begin(), objects.front().components.end(),
+                          [&](const auto& c) { return c.type->name == row.rootComponent; })))
+            throw AssetError(std::string(row.path) + ".json: the root needs a " + row.rootComponent +
+                             " component");
+    }
 }
 
 SceneObject& GamePlayManager::RequireChild(SceneObject& parent, const char* childName,

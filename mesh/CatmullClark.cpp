@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,7 @@ struct StepBuffers {
     std::vector<int32_t> starts;        // per old edge, its start vertex, when there are several submeshes
     std::vector<int32_t> faceStarts;    // per old face and one past the last, its first edge
     std::vector<int32_t> edgeVertex;    // per old edge, the vertex registered for its edge point, or -1
+    std::vector<char> registered;       // per old edge, whether a point will be registered for it
     std::vector<int32_t> edgePointOf;   // per old edge, the position of the point it registered
     std::vector<glm::vec3> midNormals;  // per edge point, the mean normal of its edge's ends
     std::vector<int32_t> ev;            // per corner of the face being split, its edge point's vertex
@@ -163,6 +165,39 @@ MeshX CatmullClark::Subdivide(MeshX& mesh, Options options) {
         types[c] = type;
         edgePoints += type != EdgeType::back;
         seams += type != EdgeType::back && type != EdgeType::boundary && type != EdgeType::solid;
+    }
+
+    // every edge finds its point before anything is built: a back half takes the point of its solid
+    // front half, or the one a seam registers for it; where more than two faces meet at an edge, or an
+    // edge starts and ends on one position, some half finds none, and the mesh is refused whole
+    {
+        std::vector<char>& registered = buffers.registered;
+        registered.assign(corners, 0);
+        for (int32_t c = 0; c < corners; ++c) {
+            if (types[c] != EdgeType::back) {
+                registered[c] = 1;
+                if (types[c] != EdgeType::boundary && types[c] != EdgeType::solid) {
+                    registered[neighbors[c]] = 1;
+                }
+            }
+        }
+        for (int32_t c = 0; c < corners; ++c) {
+            const int32_t owner =
+                types[c] == EdgeType::back && types[neighbors[c]] == EdgeType::solid ? neighbors[c] : c;
+            if (!registered[owner]) {
+                int32_t s = 0, f = cornerFaces[c];
+                while (s + 1 < static_cast<int32_t>(mesh.submeshes.size()) &&
+                       f >= mesh.submeshes[s].faces.Count()) {
+                    f -= mesh.submeshes[s].faces.Count();
+                    ++s;
+                }
+                throw std::out_of_range(
+                    "CatmullClark::Subdivide: mesh \"" + mesh.name + "\": face " + std::to_string(f) +
+                    " in submesh " + std::to_string(s) +
+                    ": more than two faces meet at one of its edges, or the edge starts and "
+                    "ends on one position");
+            }
+        }
     }
 
     // the new mesh, with every list at its final length
@@ -560,7 +595,16 @@ std::shared_ptr<MeshX> CatmullClark::Subdivide(const std::shared_ptr<MeshX>& mes
 
 Mesh CatmullClark::Subdivide(const Mesh& mesh, int32_t iterations, Options options) {
     auto meshX = std::make_shared<MeshX>(mesh);
-    return Subdivide(meshX, iterations, options)->ConvertToMesh();
+    std::shared_ptr<MeshX> result = Subdivide(meshX, iterations, options);
+    // Points near the float limit average to infinity; a mesh of such points draws as nothing.
+    for (size_t p = 0; p < result->positions.size(); ++p) {
+        const glm::vec3 v = result->positions[p];
+        if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+            throw std::domain_error("CatmullClark::Subdivide: mesh \"" + mesh.name +
+                                    "\": the result leaves the float range at position " + std::to_string(p));
+        }
+    }
+    return result->ConvertToMesh();
 }
 
 }  // namespace Kelda

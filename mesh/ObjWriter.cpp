@@ -1,7 +1,14 @@
 #include "mesh/ObjWriter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "mesh/ObjError.h"
 #include "mesh/VertexContentMethods.h"
@@ -114,32 +121,95 @@ std::string ObjWriter::Format(const ObjFile& file) {
 }
 
 void ObjWriter::WriteFile(const ObjFile& file, const std::string& path) {
-    // The text goes to a file beside the target that replaces it only once complete: a failure
-    // halfway (a full disk, no memory) leaves no half-written mesh and keeps any older file whole.
-    const std::string partial = path + ".partial";
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    // Only a regular file is replaced, through a file beside it that takes its place once complete: a
+    // failure halfway (a full disk, no memory) then leaves no half-written mesh and keeps any older file
+    // whole. A link is followed to what it names. A device or FIFO is written through as any tool writes
+    // to one; replacing it would put a plain file where the system expects its device.
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    const bool link = std::filesystem::is_symlink(path, error);
+    if (type != std::filesystem::file_type::regular &&
+        (link || type != std::filesystem::file_type::not_found)) {
+        WriteThrough(file, path);
+        return;
+    }
+    std::filesystem::path target = path;
+    if (link) {
+        target = std::filesystem::canonical(path, error);
+        if (error) {
+            throw ObjError(path, 0, "cannot be written (" + error.message() + ")");
+        }
+    }
+    // A name of our own that no one else holds: a stale or planted OUT.partial is never written through.
+    std::string partial = target.string() + ".partial-XXXXXX";
+    const int fd = mkstemp(partial.data());
+    if (fd < 0) {
+        throw ObjError(path, 0, std::string("cannot be written (") + std::strerror(errno) + ")");
+    }
+    // the replaced file's permissions, or the usual ones of a new file
+    struct stat old {};
+    fchmod(fd, stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    std::FILE* out = fdopen(fd, "wb");
     if (out == nullptr) {
+        close(fd);
+        std::remove(partial.c_str());
         throw ObjError(path, 0, "cannot be written");
     }
+    std::string why;
     bool complete = false;
     try {
-        bool written = true;
-        std::string buffer;
-        FormatInPieces(file, buffer, [&](std::string& text) {
-            written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-            text.clear();
-        });
-        complete = written;
+        complete = WriteAll(file, out, why);
     } catch (...) {
         std::fclose(out);
         std::remove(partial.c_str());
         throw;
     }
-    complete = std::fclose(out) == 0 && complete && std::rename(partial.c_str(), path.c_str()) == 0;
+    if (std::fclose(out) != 0 && why.empty()) {
+        why = std::strerror(errno);
+    }
+    complete = complete && why.empty() && std::rename(partial.c_str(), target.c_str()) == 0;
     if (!complete) {
         std::remove(partial.c_str());
-        throw ObjError(path, 0, "cannot be written");
+        throw ObjError(path, 0, "cannot be written" + (why.empty() ? "" : " (" + why + ")"));
     }
+}
+
+void ObjWriter::WriteThrough(const ObjFile& file, const std::string& path) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        throw ObjError(path, 0, std::string("cannot be written (") + std::strerror(errno) + ")");
+    }
+    std::string why;
+    bool complete = false;
+    try {
+        complete = WriteAll(file, out, why);
+    } catch (...) {
+        std::fclose(out);
+        throw;
+    }
+    if (std::fclose(out) != 0 && why.empty()) {
+        why = std::strerror(errno);
+    }
+    if (!complete || !why.empty()) {
+        throw ObjError(path, 0, "cannot be written" + (why.empty() ? "" : " (" + why + ")"));
+    }
+}
+
+bool ObjWriter::WriteAll(const ObjFile& file, std::FILE* out, std::string& why) {
+    bool written = true;
+    std::string buffer;
+    FormatInPieces(file, buffer, [&](std::string& text) {
+        if (written && std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
+            written = false;
+            why = std::strerror(errno);
+        }
+        text.clear();
+    });
+    if (written && std::fflush(out) != 0) {
+        written = false;
+        why = std::strerror(errno);
+    }
+    return written;
 }
 
 }  // namespace Kelda

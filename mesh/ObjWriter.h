@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "mesh/ObjFile.h"
@@ -13,9 +14,15 @@ class ObjWriter {
 public:
     // The OBJ text of `file`.
     static std::string Format(const ObjFile& file);
-    // Writes `file` to `path`, which is replaced only once the whole text is written; throws ObjError
-    // (line 0) when the file cannot be written, leaving `path` as it was.
+    // Writes `file` to `path`: a regular file (or one a link names) is replaced only once the whole text
+    // is written, a device or FIFO is written through; throws ObjError (line 0) naming the path and the
+    // reason when the text cannot be written, leaving a regular file as it was.
     static void WriteFile(const ObjFile& file, const std::string& path);
+
+private:
+    static void WriteThrough(const ObjFile& file, const std::string& path);
+    // Writes the whole text and flushes it; false, with the reason in `why`, when the stream refuses.
+    static bool WriteAll(const ObjFile& file, std::FILE* out, std::string& why);
 };
 
 }  // namespace Kelda

@@ -1,9 +1,11 @@
 #include "AssetValidation.h"
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/Boot.h"
 #include "core/GameComponents.h"
 #include "core/MatchRequirements.h"
 #include "platform/assets/AssetError.h"
@@ -116,6 +118,22 @@ public:
             Problem(path + ".json: the root needs a " + type + " component");
     }
 
+    // Starts the game itself headless over the same assets, with stores in memory, through its first
+    // frames, and reports what stops it. Whatever template the game loads at start is checked so, the
+    // ones no list above names included, and a list can never fall behind what the game loads.
+    void StartUp(const std::filesystem::path& assetsRoot) {
+        try {
+            Engine game(assetsRoot);
+            game.pictures = false;
+            LoadMainScene(game);
+            for (int frame = 0; frame < startUpFrames; ++frame)
+                game.Step(1.0f / 60.0f);
+        } catch (const std::exception& e) {
+            if (!_told.count(e.what()))
+                Problem(e.what());
+        }
+    }
+
     int problems() const { return _problems; }
 
 private:
@@ -156,12 +174,16 @@ private:
     }
     void Problem(const std::string& text) {
         _out << text << "\n";
+        _told.insert(text);
         ++_problems;
     }
+
+    static constexpr int startUpFrames = 3;  // the first frame builds the level, the next ones start it
 
     Engine& _engine;
     std::ostream& _out;
     int _problems = 0;
+    std::set<std::string> _told;
 };
 }  // namespace
 
@@ -178,6 +200,7 @@ int ValidateAssets(const std::filesystem::path& assetsRoot, std::ostream& out) {
     }
     for (int level = 1; level <= MatchRequirements::levelCount; ++level)
         check.Level(MatchRequirements::LevelPath(level));
+    check.StartUp(assetsRoot);
     if (check.problems() == 0)
         out << "assets: all templates load and have the layout the game expects\n";
     return check.problems() == 0 ? 0 : 1;

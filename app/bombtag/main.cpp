@@ -145,13 +145,15 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The stores of what the run keeps, in the data folder.
-void OpenStores(Engine& engine, const Options& options, DataFolder& data) {
+// The stores of what the run keeps, in the data folder; returns the preference store.
+PrefsStore& OpenStores(Engine& engine, const Options& options, DataFolder& data) {
     auto store = std::make_unique<SqlitePrefsStore>(data);
     if (options.level)
         store->SetInt("level", *options.level);
+    PrefsStore& prefs = *store;
     PlayerPreferences::UseStore(engine, std::move(store));
     engine.analytics = std::make_unique<JsonLinesAnalytics>(data);
+    return prefs;
 }
 
 // Runs the game until the options say the run is over; returns the exit code.
@@ -256,7 +258,7 @@ int Run(const Options& options, std::uint64_t seed) {
         auto [left, top, right, bottom] = windowOptions.safeAreaInsets;
         engine.display.SetSafeAreaInsets(left, top, right, bottom);
     }
-    OpenStores(engine, options, data);
+    PrefsStore& prefs = OpenStores(engine, options, data);
     std::ofstream trace;
     if (!options.traceFile.empty()) {
         trace.open(options.traceFile);
@@ -279,6 +281,9 @@ int Run(const Options& options, std::uint64_t seed) {
     }
     LoadMainScene(engine);
     int code = Play(engine, options, window.get());
+    // Progress the disk refused all run long is lost: a headless run says so in its exit code too.
+    if (!prefs.SaveBeforeExit() && options.headless)
+        code = 1;
     MatchContext::Of(engine).trace.Open(nullptr, nullptr);
     return code;
 }

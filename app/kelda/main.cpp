@@ -3,6 +3,9 @@
 //   kelda subdivide IN.obj OUT.obj [--iterations N] [--boundary normal|fixCorners|fixBoundaries]
 //   kelda info IN.obj
 //
+// OUT.obj is replaced only when it is a regular file (or a link names one), and only once the result is
+// whole; a device or FIFO is written through.
+//
 // Exit codes: 0 done, 1 a file could not be read, parsed, subdivided or written (a result beyond the
 // float range included) or memory ran short, 2 wrong arguments. A subdivision whose estimated
 // memory does not fit what the process may still take is refused before it starts.

@@ -30,34 +30,78 @@ std::string LineAndColumn(const std::string& text, std::size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-// Builds the document as nlohmann's own reader does, refusing nesting and sizes beyond the bounds above,
+// Builds the document as nlohmann's own reader would, but appends each member of an object without
+// looking for an equal key first: in an object that keeps file order that look is a walk over every
+// earlier member, which made an object of many keys cost the square of their number. Keys are unique
+// already, the reader below refuses a repeated one.
+class AppendingBuilder {
+public:
+    explicit AppendingBuilder(Json& root) : _root(root) {}
+
+    void Value(Json&& value) { Place(std::move(value)); }
+    void Open(Json&& container) { _open.push_back(Place(std::move(container))); }
+    void Key(const std::string& key) {
+        auto& members = static_cast<Json::object_t::Container&>(_open.back()->get_ref<Json::object_t&>());
+        members.emplace_back(key, nullptr);
+        _member = &members.back().second;
+    }
+    void Close() { _open.pop_back(); }
+
+private:
+    Json* Place(Json&& value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        if (Json& parent = *_open.back(); parent.is_array()) {
+            auto& elements = parent.get_ref<Json::array_t&>();
+            elements.push_back(std::move(value));
+            return &elements.back();
+        }
+        *_member = std::move(value);
+        return _member;
+    }
+
+    Json& _root;
+    std::vector<Json*> _open;  // the arrays and objects being filled, innermost last
+    Json* _member = nullptr;   // the value slot of the object member being read
+};
+
+// Builds the document, refusing nesting and sizes beyond the bounds above,
 // and names the place of any problem: the line and column, and the JSON pointer of the node being read.
 class BoundedReader {
 public:
     BoundedReader(Json& root, const std::string& text, const std::string& name)
         : _dom(root), _text(text), _name(name) {}
 
-    bool null() { return Value() && _dom.null(); }
-    bool boolean(bool v) { return Value() && _dom.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return Value() && _dom.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return Value() && _dom.number_unsigned(v); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) {
-        return Value() && _dom.number_float(v, s);
+    bool null() { return Value() && Put(Json(nullptr)); }
+    bool boolean(bool v) { return Value() && Put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Value() && Put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Value() && Put(Json(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return Value() && Put(Json(v)); }
+    bool string(Json::string_t& v) { return Value() && Put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Value() && Put(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        Open(false);
+        _dom.Open(Json::object());
+        return true;
     }
-    bool string(Json::string_t& v) { return Value() && _dom.string(v); }
-    bool binary(Json::binary_t& v) { return Value() && _dom.binary(v); }
-    bool start_object(std::size_t n) { return Open(false) && _dom.start_object(n); }
     bool key(Json::string_t& k) {
         _path.back().token = k;
         // Of two equal keys the reader would keep the last without a word; a hand-edited file that
         // names a field twice means one of the two, and which is not for the reader to guess.
         if (!_path.back().keys.insert(k).second)
             Refuse("the key \"" + k + "\" appears twice in this object");
-        return _dom.key(k);
+        _dom.Key(k);
+        return true;
     }
-    bool end_object() { return Close() && _dom.end_object(); }
-    bool start_array(std::size_t n) { return Open(true) && _dom.start_array(n); }
-    bool end_array() { return Close() && _dom.end_array(); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) {
+        Open(true);
+        _dom.Open(Json::array());
+        return true;
+    }
+    bool end_array() { return Close(); }
 
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
         std::string what = e.what();
@@ -104,6 +148,11 @@ private:
     }
     bool Close() {
         _path.pop_back();
+        _dom.Close();
+        return true;
+    }
+    bool Put(Json&& value) {
+        _dom.Value(std::move(value));
         return true;
     }
     std::string Pointer() const {
@@ -124,7 +173,7 @@ private:
         throw AssetError(_name + ": " + at + (pointer.empty() ? "" : pointer + ": ") + what);
     }
 
-    nlohmann::detail::json_sax_dom_parser<Json> _dom;
+    AppendingBuilder _dom;
     const std::string& _text;
     const std::string& _name;
     std::vector<Level> _path;

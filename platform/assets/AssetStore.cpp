@@ -10,6 +10,7 @@ namespace fs = std::filesystem;
 
 AssetStore::AssetStore(fs::path assetsRoot, const ComponentRegistry& registry)
     : _root(std::move(assetsRoot)),
+      _canonicalRoot(fs::weakly_canonical(_root)),
       _resources(fs::weakly_canonical(_root / "Resources")),
       _scenes(fs::weakly_canonical(_root / "Scenes")),
       _registry(registry) {}
@@ -45,8 +46,9 @@ fs::path AssetStore::Resolve(std::string_view path, std::string_view extension) 
     }
     fs::path file = _resources / (std::string(path) + std::string(extension));
     // A link inside the root may still point outside it.
+    // So may the Resources folder itself.
     fs::path resolved = fs::weakly_canonical(file);
-    if (!Inside(resolved, _resources))
+    if (!Inside(resolved, _resources) || !Inside(resolved, _canonicalRoot))
         refuse("it resolves outside the assets root");
     return resolved;
 }
@@ -60,8 +62,8 @@ std::shared_ptr<Template> AssetStore::LoadScene(std::string_view name) {
     fs::path file = fs::weakly_canonical(_root / fileName, error);
     if (error)
         throw AssetError(fileName + ": cannot be resolved (" + error.message() + ")");
-    // A link inside the root may still point outside it.
-    if (!Inside(file, _scenes))
+    // A link inside the root may still point outside it, and so may the Scenes folder itself.
+    if (!Inside(file, _scenes) || !Inside(file, _canonicalRoot))
         throw AssetError(fileName + ": refused, it resolves outside the assets root, to " + file.string());
     if (!fs::is_regular_file(file))
         throw AssetError(fileName + ": no such scene file under " + _root.string());

@@ -53,9 +53,10 @@ public:
     }
 
 private:
-    std::filesystem::path _root;       // holds Resources/ and Scenes/
-    std::filesystem::path _resources;  // canonical Resources folder
-    std::filesystem::path _scenes;     // canonical Scenes folder
+    std::filesystem::path _root;           // holds Resources/ and Scenes/
+    std::filesystem::path _canonicalRoot;  // the root with its links followed
+    std::filesystem::path _resources;      // canonical Resources folder
+    std::filesystem::path _scenes;         // canonical Scenes folder
     const ComponentRegistry& _registry;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> _cache;
 };

@@ -110,13 +110,13 @@ public:
     std::vector<Assigner<T>> ParseAll(const TemplateValue& object,
                                       const std::vector<std::string>& skip) const {
         std::vector<Assigner<T>> assigners;
-        for (const std::string& key : object.Keys()) {
+        for (const auto& [key, value] : object.Members()) {
             if (std::find(skip.begin(), skip.end(), key) != skip.end())
                 continue;
             auto parser = _parsers.find(key);
             if (parser == _parsers.end())
-                object.Member(key)->Fail("unknown field \"" + key + "\"");
-            assigners.push_back(parser->second(*object.Member(key)));
+                value.Fail("unknown field \"" + key + "\"");
+            assigners.push_back(parser->second(value));
         }
         for (const auto& rule : _checks)
             rule(object);

@@ -51,8 +51,7 @@ int ParseLayer(const TemplateValue& v) {
 }
 
 void ParseTransform(const TemplateValue& v, Template::ObjectEntry& entry) {
-    for (const std::string& key : v.Keys()) {
-        TemplateValue value = *v.Member(key);
+    for (const auto& [key, value] : v.Members()) {
         if (key == "position")
             entry.position = ParseVector<3>(value);
         else if (key == "rotation")
@@ -97,8 +96,7 @@ void ParseObject(const TemplateValue& v, int parent, std::vector<Template::Objec
     objects.emplace_back();
     objects[self].parent = parent;
     std::optional<TemplateValue> children;
-    for (const std::string& key : v.Keys()) {
-        TemplateValue value = *v.Member(key);
+    for (const auto& [key, value] : v.Members()) {
         Template::ObjectEntry& entry = objects[self];
         if (key == "name")
             entry.name = value.AsString();

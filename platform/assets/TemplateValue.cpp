@@ -113,6 +113,15 @@ std::vector<std::string> TemplateValue::Keys() const {
     return keys;
 }
 
+std::vector<std::pair<std::string, TemplateValue>> TemplateValue::Members() const {
+    if (!IsObject())
+        Fail("expected an object");
+    std::vector<std::pair<std::string, TemplateValue>> members;
+    for (const auto& [key, value] : J(_json).items())
+        members.emplace_back(key, Child(&value, EscapePointerToken(key)));
+    return members;
+}
+
 TemplateValue TemplateValue::Child(const void* json, std::string token) const {
     return TemplateValue(json, *_source, std::make_shared<const Step>(Step{_step, std::move(token)}));
 }

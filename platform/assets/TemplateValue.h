@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class AssetStore;
@@ -43,6 +44,9 @@ public:
     TemplateValue operator[](std::size_t index) const;
     std::optional<TemplateValue> Member(std::string_view key) const;  // of an object
     std::vector<std::string> Keys() const;                            // of an object, in file order
+    // The members of an object with their keys, in file order; a walk over every member that looks each
+    // one up by key would cost the square of their number.
+    std::vector<std::pair<std::string, TemplateValue>> Members() const;
 
     [[noreturn]] void Fail(std::string_view what) const;
     const TemplateSource& source() const { return *_source; }

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/prefs/DataFolderError.h"
@@ -15,6 +16,27 @@ namespace {
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+
+bool Exists(const std::filesystem::path& file) {
+    std::error_code error;
+    return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    std::filesystem::path out = file;
+    out += suffix;
+    return out;
+}
+
+// Now as YYYYMMDDTHHMMSSZ.
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 }  // namespace
 
@@ -62,4 +84,47 @@ const std::filesystem::path& DataFolder::Use() {
 
 std::filesystem::path DataFolder::File(std::string_view name) {
     return Use() / name;
+}
+
+std::string DataFolder::OddKind(const std::filesystem::path& file) {
+    using Type = std::filesystem::file_type;
+    std::error_code error;
+    switch (std::filesystem::symlink_status(file, error).type()) {
+        case Type::not_found:
+        case Type::none:
+        case Type::regular:
+            return "";
+        case Type::directory:
+            return "a folder";
+        case Type::symlink:
+            return "a symbolic link";
+        case Type::fifo:
+            return "a FIFO";
+        case Type::socket:
+            return "a socket";
+        case Type::block:
+        case Type::character:
+            return "a device";
+        default:
+            return "not a regular file";
+    }
+}
+
+std::filesystem::path DataFolder::AsideName(const std::filesystem::path& file,
+                                            std::initializer_list<const char*> companions) {
+    std::filesystem::path base = WithSuffix(file, ".damaged-" + UtcStamp());
+    // Two damaged files within one second must not land on the same name: rename would replace the first.
+    auto taken = [&](const std::filesystem::path& target) {
+        if (Exists(target))
+            return true;
+        for (const char* suffix : companions) {
+            if (Exists(WithSuffix(target, suffix)))
+                return true;
+        }
+        return false;
+    };
+    std::filesystem::path target = base;
+    for (int n = 2; taken(target); ++n)
+        target = WithSuffix(base, "-" + std::to_string(n));
+    return target;
 }

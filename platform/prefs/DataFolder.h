@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 // The folder that holds what a run keeps for the next one (preferences, analytics). By default it is
@@ -22,6 +24,14 @@ public:
     const std::filesystem::path& Use();
     // A file of that name inside the folder (the folder is made ready first, as by Use).
     std::filesystem::path File(std::string_view name);
+
+    // What stands at `file` when it is neither missing nor a regular file ("a FIFO", "a folder", "a
+    // symbolic link", ...), links not followed; empty otherwise.
+    static std::string OddKind(const std::filesystem::path& file);
+    // A free name to move `file` aside to, <file>.damaged-<UTC time>[-N], that neither names an existing
+    // file nor one with any of the `companions` suffixes.
+    static std::filesystem::path AsideName(const std::filesystem::path& file,
+                                           std::initializer_list<const char*> companions = {});
 
 private:
     std::filesystem::path _location;

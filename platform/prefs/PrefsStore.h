@@ -30,6 +30,9 @@ public:
         SetInt(key, sum);
         return sum;
     }
+    // Tries once more to keep every write the store refused during the run (a full disk); returns false,
+    // after saying plainly on standard error what is lost, when some of them could still not be kept.
+    virtual bool SaveBeforeExit() { return true; }
 
 protected:
     static int SaturatingAdd(int a, int b) {

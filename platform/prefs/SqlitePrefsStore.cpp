@@ -25,6 +25,10 @@ constexpr int closingBusyTimeoutMilliseconds = 3000;
 // The journal files SQLite may keep beside a database; they belong to it and move with it.
 constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
 
+// How long a start waits for another program that holds the file locked (several launches at once on a
+// new data folder all set its journal up) before it gives up.
+constexpr auto openWait = std::chrono::seconds(5);
+
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
     std::filesystem::path out = file;
     out += suffix;
@@ -36,14 +40,8 @@ bool Exists(const std::filesystem::path& file) {
     return std::filesystem::symlink_status(file, error).type() != std::filesystem::file_type::not_found;
 }
 
-// Now as YYYYMMDDTHHMMSSZ.
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
+bool IsBusy(int rc) {
+    return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
 }
 
 // Runs one statement to its end; `firstText` receives the first column of the first row, if any.
@@ -93,6 +91,51 @@ bool HasOurShape(sqlite3* db) {
 }
 
 constexpr const char* shapeProblem = "its prefs table is not prefs(key TEXT PRIMARY KEY, value)";
+constexpr const char* createPrefsSql = "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)";
+constexpr const char* createDamagedSql =
+    "CREATE TABLE IF NOT EXISTS prefs_damaged(key TEXT, value, found TEXT)";
+
+// A table's SQL without case, spaces, quotes or "IF NOT EXISTS", for comparing with the one we write.
+std::string Plain(std::string sql) {
+    std::string out;
+    for (char c : sql) {
+        if (!std::isspace(static_cast<unsigned char>(c)) && c != '"' && c != '`' && c != '[' && c != ']')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (auto at = out.find("ifnotexists"); at != std::string::npos)
+        out.erase(at, 11);
+    return out;
+}
+
+// What in the schema the game did not make, or "" when it holds only the game's tables. A trigger, a view,
+// a constraint or another table would act on every write behind the game's back (a trigger that deletes
+// rows loses the player's progress), so such a file is not a store the game can use.
+std::string ForeignSchema(sqlite3* db) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid", -1, &statement,
+                           nullptr) != SQLITE_OK)
+        return sqlite3_errmsg(db);
+    std::string problem;
+    while (problem.empty() && sqlite3_step(statement) == SQLITE_ROW) {
+        auto column = [&](int i) {
+            const unsigned char* text = sqlite3_column_text(statement, i);
+            return std::string(text ? reinterpret_cast<const char*>(text) : "");
+        };
+        std::string type = column(0), name = column(1), sql = column(2);
+        if (type == "table" && name == "prefs") {
+            if (Plain(sql) != Plain(createPrefsSql))
+                problem = shapeProblem;
+        } else if (type == "table" && name == "prefs_damaged") {
+            if (Plain(sql) != Plain(createDamagedSql))
+                problem = "its prefs_damaged table is not prefs_damaged(key TEXT, value, found TEXT)";
+        } else if (!(type == "index" && name.rfind("sqlite_autoindex_prefs", 0) == 0) &&
+                   !(type == "table" && name.rfind("sqlite_", 0) == 0)) {
+            problem = "it holds the " + type + " \"" + name + "\", which the game does not make";
+        }
+    }
+    sqlite3_finalize(statement);
+    return problem;
+}
 
 bool HasPrefsTable(sqlite3* db) {
     std::string count;
@@ -120,14 +163,29 @@ std::string FileUri(const std::filesystem::path& file) {
 SqlitePrefsStore::SqlitePrefsStore(DataFolder& folder) : _file(folder.File("prefs.sqlite")) {
     std::string problem;
     bool damaged = false;
+    // A FIFO or a device would hang the open or take writes nowhere, and a folder in a journal's place
+    // only shows as "unable to open": each is named as the thing in the way. A link could point anywhere
+    // outside the data folder; it is moved aside like a damaged file, and what it points to is left alone.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        std::filesystem::path file = WithSuffix(_file, suffix);
+        std::string kind = DataFolder::OddKind(file);
+        if (kind == "a symbolic link") {
+            damaged = true;
+            problem =
+                file.filename().string() + " is a symbolic link, and the store keeps to the data folder";
+        } else if (!kind.empty()) {
+            throw DataFolderError("cannot open the preference file " + _file.string() + ": " + file.string() +
+                                  " is " + kind + ", not a file");
+        }
+    }
     // Judge an existing file before the real open: SQLite deletes journal files it cannot use when a
     // connection closes, and those belong with the damaged file. A second look after a pause keeps a
     // healthy file that another program was just rewriting from being taken for a damaged one.
-    if (Exists(_file) && Unreadable(problem)) {
+    if (!damaged && Exists(_file) && Unreadable(problem)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         damaged = Unreadable(problem);
     }
-    if (!damaged && Open(problem, damaged))
+    if (!damaged && OpenWaiting(problem, damaged))
         return;
     if (!damaged)
         throw DataFolderError("cannot open the preference file " + _file.string() + ": " + problem);
@@ -136,29 +194,67 @@ SqlitePrefsStore::SqlitePrefsStore(DataFolder& folder) : _file(folder.File("pref
     std::cerr << "bombtag: the preference file " << _file.string() << " is not a readable store (" << problem
               << "); it was moved to " << _setAside.string()
               << " and the game starts from the default settings" << std::endl;
-    if (!Open(problem, damaged))
+    if (!OpenWaiting(problem, damaged))
         throw DataFolderError("cannot open the preference file " + _file.string() + ": " + problem);
 }
 
-SqlitePrefsStore::~SqlitePrefsStore() {
-    // A last chance for writes the file refused earlier.
-    if (!_unsaved.empty() || !_unsavedAdds.empty())
-        sqlite3_busy_timeout(_db, closingBusyTimeoutMilliseconds);
-    for (const auto& [key, value] : _unsaved)
-        TryWrite(key, value);
-    for (const auto& [key, add] : _unsavedAdds) {
-        int sum = 0;
-        TryAdd(key, add.delta, add.defaultValue, sum);
+bool SqlitePrefsStore::OpenWaiting(std::string& problem, bool& damaged) {
+    // Setting the journal up takes the file's lock for a moment; launches started together on a new data
+    // folder wait their turn as a write does, rather than fail.
+    auto deadline = std::chrono::steady_clock::now() + openWait;
+    bool busy = false;
+    while (!Open(problem, damaged, busy)) {
+        if (!busy || std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    return true;
+}
+
+SqlitePrefsStore::~SqlitePrefsStore() {
+    if (!_endTried)
+        SaveBeforeExit();
     Close();
 }
 
-bool SqlitePrefsStore::Open(std::string& problem, bool& damaged) {
+bool SqlitePrefsStore::SaveBeforeExit() {
+    _endTried = true;
+    if (_unsaved.empty() && _unsavedAdds.empty())
+        return true;
+    // A last chance for writes the file refused earlier.
+    sqlite3_busy_timeout(_db, closingBusyTimeoutMilliseconds);
+    for (auto it = _unsaved.begin(); it != _unsaved.end();)
+        it = TryWrite(it->first, it->second) ? _unsaved.erase(it) : std::next(it);
+    for (auto it = _unsavedAdds.begin(); it != _unsavedAdds.end();) {
+        int sum = 0;
+        it = TryAdd(it->first, it->second.delta, it->second.defaultValue, sum) ? _unsavedAdds.erase(it)
+                                                                               : std::next(it);
+    }
+    sqlite3_busy_timeout(_db, busyTimeoutMilliseconds);
+    if (_unsaved.empty() && _unsavedAdds.empty())
+        return true;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : _unsaved)
+        keys.insert(key);
+    for (const auto& [key, add] : _unsavedAdds)
+        keys.insert(key);
+    std::string listed;
+    for (const std::string& key : keys)
+        listed += (listed.empty() ? "" : ", ") + key;
+    std::cerr << "bombtag: this run's progress was NOT saved: the preference file " << _file.string()
+              << " refused writes to the end of the run (" << _lastError << "): the changes to " << listed
+              << " are lost" << std::endl;
+    return false;
+}
+
+bool SqlitePrefsStore::Open(std::string& problem, bool& damaged, bool& busy) {
     damaged = false;
+    busy = false;
     int rc = sqlite3_open_v2(_file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, bool schemaStep) {
         problem = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
         damaged = IsUnreadable(code) || (schemaStep && code == SQLITE_ERROR);
+        busy = IsBusy(code);
         Close();
         return false;
     };
@@ -185,8 +281,7 @@ bool SqlitePrefsStore::Open(std::string& problem, bool& damaged) {
     }
 
     // table and statements: a prefs table of another shape refuses them
-    if ((rc = RunStatement(_db, "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value)")) !=
-        SQLITE_OK)
+    if ((rc = RunStatement(_db, createPrefsSql)) != SQLITE_OK)
         return fail(rc, true);
     rc = sqlite3_prepare_v2(_db, selectSql, -1, &_select, nullptr);
     if (rc != SQLITE_OK)
@@ -196,6 +291,12 @@ bool SqlitePrefsStore::Open(std::string& problem, bool& damaged) {
         return fail(rc, true);
     if (!HasOurShape(_db)) {
         problem = shapeProblem;
+        damaged = true;
+        Close();
+        return false;
+    }
+    if (std::string foreign = ForeignSchema(_db); !foreign.empty()) {
+        problem = foreign;
         damaged = true;
         Close();
         return false;
@@ -233,6 +334,12 @@ bool SqlitePrefsStore::Unreadable(std::string& problem) const {
                 unreadable = true;
             }
         }
+        if (!unreadable) {
+            if (std::string foreign = ForeignSchema(probe); !foreign.empty()) {
+                problem = foreign;
+                unreadable = true;
+            }
+        }
     }
     sqlite3_close(probe);
     return unreadable;
@@ -248,23 +355,7 @@ void SqlitePrefsStore::Close() {
 }
 
 void SqlitePrefsStore::MoveAside() {
-    std::filesystem::path base = WithSuffix(_file, ".damaged-" + UtcStamp());
-    // Two damaged files within one second must not land on the same name: rename would replace the first.
-    auto taken = [](const std::filesystem::path& target) {
-        if (Exists(target))
-            return true;
-        for (const char* suffix : companionSuffixes) {
-            if (Exists(WithSuffix(target, suffix)))
-                return true;
-        }
-        return false;
-    };
-    std::filesystem::path target = base;
-    for (int n = 2; taken(target); ++n) {
-        target = base;
-        target += "-";
-        target += std::to_string(n);
-    }
+    std::filesystem::path target = DataFolder::AsideName(_file, {"-wal", "-shm", "-journal"});
 
     // The journals go first: a journal left behind without its database could be replayed into the fresh
     // one.
@@ -334,6 +425,8 @@ bool SqlitePrefsStore::TryWrite(std::string_view key, const Value& value) {
     }
     // Outside a transaction the statement is one transaction, committed when the step returns.
     int rc = sqlite3_step(_upsert);
+    if (rc != SQLITE_DONE)
+        _lastError = sqlite3_errmsg(_db);
     sqlite3_reset(_upsert);
     sqlite3_clear_bindings(_upsert);
     return rc == SQLITE_DONE;
@@ -342,7 +435,8 @@ bool SqlitePrefsStore::TryWrite(std::string_view key, const Value& value) {
 void SqlitePrefsStore::Write(std::string_view key, const Value& value) {
     if (!TryWrite(key, value)) {
         _unsaved.insert_or_assign(std::string(key), value);
-        Tell("cannot save to the preference file " + _file.string() + " (" + sqlite3_errmsg(_db) +
+        _endTried = false;
+        Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
              "); changes hold for this run and are saved when the file takes writes again");
         return;
     }
@@ -367,8 +461,10 @@ void SqlitePrefsStore::RetryUnsaved() {
 bool SqlitePrefsStore::TryAdd(std::string_view key, long long delta, int defaultValue, int& sum) {
     // An immediate transaction takes the write lock before reading, so no other program can add in
     // between the read and the write.
-    if (RunStatement(_db, "BEGIN IMMEDIATE") != SQLITE_OK)
+    if (RunStatement(_db, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        _lastError = sqlite3_errmsg(_db);
         return false;
+    }
     Value value;
     Found found = Read(key, value);
     if (found != Found::Integer && found != Found::Nothing)
@@ -376,8 +472,15 @@ bool SqlitePrefsStore::TryAdd(std::string_view key, long long delta, int default
     long long current = found == Found::Integer ? std::get<int>(value) : defaultValue;
     sum = static_cast<int>(std::clamp<long long>(current + delta, std::numeric_limits<int>::min(),
                                                  std::numeric_limits<int>::max()));
-    if (!TryWrite(key, Value(sum)) || RunStatement(_db, "COMMIT") != SQLITE_OK) {
-        RunStatement(_db, "ROLLBACK");
+    bool written = TryWrite(key, Value(sum));
+    if (written && RunStatement(_db, "COMMIT") != SQLITE_OK) {
+        _lastError = sqlite3_errmsg(_db);
+        written = false;
+    }
+    if (!written) {
+        // A full disk has rolled the transaction back already; the reason kept is the write's own.
+        if (!sqlite3_get_autocommit(_db))
+            RunStatement(_db, "ROLLBACK");
         return false;
     }
     _unsaved.erase(std::string(key));
@@ -396,7 +499,8 @@ int SqlitePrefsStore::AddInt(std::string_view key, int delta, int defaultValue) 
         return sum;
     }
     _unsavedAdds.insert_or_assign(std::string(key), PendingAdd{pending, defaultValue});
-    Tell("cannot save to the preference file " + _file.string() + " (" + sqlite3_errmsg(_db) +
+    _endTried = false;
+    Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
          "); changes hold for this run and are saved when the file takes writes again");
     return GetInt(key, defaultValue);
 }
@@ -409,7 +513,7 @@ void SqlitePrefsStore::KeepAside(std::string_view key) const {
     sqlite3_stmt* statement = nullptr;
     // The same value kept at every launch would only fill the table: a copy is made once.
     const char* sql[] = {
-        "CREATE TABLE IF NOT EXISTS prefs_damaged(key TEXT, value, found TEXT)",
+        createDamagedSql,
         "INSERT INTO prefs_damaged(key, value, found) SELECT key, value, strftime('%Y-%m-%dT%H:%M:%SZ', "
         "'now') FROM prefs p WHERE key = ?1 AND NOT EXISTS (SELECT 1 FROM prefs_damaged d WHERE d.key = "
         "p.key AND d.value IS p.value)",

@@ -16,7 +16,8 @@ struct sqlite3_stmt;
 // prefs(key TEXT PRIMARY KEY, value): integers as SQLite integers, strings as text. Every write is its own
 // committed transaction in a write-ahead journal, so a crash never loses a write that has returned.
 //
-// A file that is not a readable store (not a database, corrupt, or with another shape of table) is moved
+// A file that is not a readable store (not a database, corrupt, with another shape of table, or a schema
+// holding anything the game did not make, such as a trigger), or a symbolic link in its place, is moved
 // aside to prefs.sqlite.damaged-<UTC time> together with its journal files, never deleted; the store then
 // starts empty and says so once on standard error. A single value of the wrong kind (text or a fraction
 // where a whole number belongs, or a number beyond the integer range) reads as the default, is said once
@@ -25,8 +26,9 @@ struct sqlite3_stmt;
 //
 // Several programs may use one file at once: additions (coins, counters) are made inside one write
 // transaction of the file, so none made by another program in between is lost. A store that cannot be opened
-// for any other reason (no permission, locked by another program) throws DataFolderError naming the file,
-// since moving a healthy file aside would hide the player's progress.
+// for any other reason (no permission, locked by another program past a few seconds, a FIFO, device or
+// folder in the place of the file or of a journal) throws DataFolderError naming the file, since moving a
+// healthy file aside would hide the player's progress.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Opens or creates the store in the folder; throws DataFolderError when it cannot.
@@ -41,6 +43,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     int AddInt(std::string_view key, int delta, int defaultValue = 0) override;
+    bool SaveBeforeExit() override;
 
     // Where a damaged file was moved when the store opened, or empty when it opened cleanly.
     const std::filesystem::path& setAside() const { return _setAside; }
@@ -50,7 +53,8 @@ private:
     enum class Found { Nothing, Integer, Text, OtherKind };
 
     bool Unreadable(std::string& problem) const;
-    bool Open(std::string& problem, bool& damaged);
+    bool Open(std::string& problem, bool& damaged, bool& busy);
+    bool OpenWaiting(std::string& problem, bool& damaged);
     void Close();
     void MoveAside();
     Found Read(std::string_view key, Value& value) const;
@@ -76,5 +80,7 @@ private:
     // Additions the file refused, kept the same way.
     std::map<std::string, PendingAdd, std::less<>> _unsavedAdds;
     mutable std::set<std::string, std::less<>> _keptAside;  // keys whose damaged value has been reported
+    std::string _lastError;                                 // why the file refused the last write it refused
+    bool _endTried = false;      // the last try at refused writes was made after the latest refusal
     mutable bool _told = false;  // a failing file is reported once, not at every access
 };

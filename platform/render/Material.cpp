@@ -1,10 +1,19 @@
 #include "platform/render/Material.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/assets/AssetError.h"
 #include "platform/assets/AssetJson.h"
+
+namespace {
+// The shaders the renderer draws; a name it does not know is a typing error in the file.
+constexpr const char* knownShaders[] = {"Lit", "Unlit", "Toon", "Transparent", "Sky"};
+}  // namespace
 
 std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, const std::string& path,
                                              AssetStore&) {
@@ -16,8 +25,14 @@ std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, 
         if (!json["shader"].is_string())
             throw AssetError(name + ": /shader: expected a string");
         material->shader = json["shader"].get<std::string>();
+        if (std::find(std::begin(knownShaders), std::end(knownShaders), material->shader) ==
+            std::end(knownShaders))
+            throw AssetError(name + ": /shader: unknown shader \"" + material->shader +
+                             "\" (known: Lit, Unlit, Toon, Transparent, Sky)");
     }
     if (json.contains("colors")) {
+        if (!json["colors"].is_object())
+            throw AssetError(name + ": /colors: expected an object of colours by property name");
         for (const auto& [key, value] : json["colors"].items()) {
             auto color = value.is_string() ? Color::FromHex(value.get<std::string>()) : std::nullopt;
             if (!color)
@@ -26,10 +41,15 @@ std::shared_ptr<Material> Material::LoadFile(const std::filesystem::path& file, 
         }
     }
     if (json.contains("floats")) {
+        if (!json["floats"].is_object())
+            throw AssetError(name + ": /floats: expected an object of numbers by property name");
         for (const auto& [key, value] : json["floats"].items()) {
             if (!value.is_number())
                 throw AssetError(name + ": /floats/" + key + ": expected a number");
-            material->floats[key] = value.get<float>();
+            double number = value.get<double>();
+            if (!(std::abs(number) <= std::numeric_limits<float>::max()))
+                throw AssetError(name + ": /floats/" + key + ": the number does not fit a float");
+            material->floats[key] = static_cast<float>(number);
         }
     }
     return material;

@@ -13,13 +13,15 @@ class AssetStore;
 // How a surface is drawn: a shader name and named colour and number properties ("_Color", "_Color1", ...).
 // Read from a JSON file: {"shader": "Lit", "colors": {"_Color": "#FF8800"}, "floats": {"_Glossiness": 0.2}}.
 // The shaders the renderer knows:
-//   "Lit"          diffuse light and ambient on "_Color" (the default; an unknown name draws as this);
+//   "Lit"          diffuse light and ambient on "_Color" (the default);
 //   "Unlit"        "_Color" as it is;
 //   "Toon"         two tones: "_Color" where the light falls, "_ColorDimCurve" where it does not;
 //   "Transparent"  lit like "Lit", blended by the colour's alpha and drawn after opaque surfaces;
 //   "Sky"          the sky's vertical gradient from "_Color1" (bottom) to "_Color2" (top).
 // Any other material whose "_Color" has an alpha below 1 is blended too. Meshes show the side their
 // triangles wind clockwise on (as the primitives do, seen from outside); "_Cull": 0 shows both sides.
+// A file naming any other shader, or with colours or numbers that are not objects of valid values (a
+// number beyond the float range included), is refused with its name and the bad node.
 struct Material {
     static constexpr const char* extension = ".mat.json";
     static std::shared_ptr<Material> LoadFile(const std::filesystem::path& file, const std::string& path,

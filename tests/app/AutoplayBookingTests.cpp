@@ -45,33 +45,37 @@ Printed ReadReport(const std::string& output) {
 }
 
 TEST(AutoplayRun, TheDataFolderHasBookedEveryPrintedMatch) {
-    TempFolder temp;
-    fs::path data = temp.path() / "data";
-    const int matches = 6;
-    BombtagRun run = BombtagRun::Start({"--headless", "--autoplay", "--matches", std::to_string(matches),
-                                        "--seed", "2", "--level", "1", "--data-dir", data.string()},
-                                       temp.path());
-    const std::string& printedText = run.out;
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    // Several seeds, so that a booking which only holds for the way one seed's matches end shows.
+    for (const char* seed : {"2", "5", "9", "13", "21"}) {
+        SCOPED_TRACE(std::string("seed ") + seed);
+        TempFolder temp;
+        fs::path data = temp.path() / "data";
+        const int matches = 6;
+        BombtagRun run = BombtagRun::Start({"--headless", "--autoplay", "--matches", std::to_string(matches),
+                                            "--seed", seed, "--level", "1", "--data-dir", data.string()},
+                                           temp.path());
+        const std::string& printedText = run.out;
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
-    Printed printed = ReadReport(printedText);
-    ASSERT_EQ(printed.matches, matches) << printedText;
-    ASSERT_GT(printed.won + printed.lost, 0);
-    EXPECT_NE(printed.summary.find("\"won\":" + std::to_string(printed.won) + ","), std::string::npos)
-        << printed.summary;
-    EXPECT_NE(printed.summary.find("\"coins\":" + std::to_string(printed.coins) + ","), std::string::npos)
-        << printed.summary;
+        Printed printed = ReadReport(printedText);
+        ASSERT_EQ(printed.matches, matches) << printedText;
+        ASSERT_GT(printed.won + printed.lost, 0);
+        EXPECT_NE(printed.summary.find("\"won\":" + std::to_string(printed.won) + ","), std::string::npos)
+            << printed.summary;
+        EXPECT_NE(printed.summary.find("\"coins\":" + std::to_string(printed.coins) + ","), std::string::npos)
+            << printed.summary;
 
-    DataFolder folder(data);
-    SqlitePrefsStore store(folder);
-    EXPECT_EQ(store.GetInt("win_count", 0), printed.won);
-    EXPECT_EQ(store.GetInt("lose_count", 0), printed.lost);
-    EXPECT_EQ(store.GetInt("coin", 0), printed.credited);
-    EXPECT_EQ(store.GetInt("level", 0), 1 + printed.won);
+        DataFolder folder(data);
+        SqlitePrefsStore store(folder);
+        EXPECT_EQ(store.GetInt("win_count", 0), printed.won);
+        EXPECT_EQ(store.GetInt("lose_count", 0), printed.lost);
+        EXPECT_EQ(store.GetInt("coin", 0), printed.credited);
+        EXPECT_EQ(store.GetInt("level", 0), 1 + printed.won);
 
-    std::string analytics = ReadFile(data / "analytics.jsonl");
-    EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_started\""), matches);
-    EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_finished\""), matches);
-    EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_finished\",\"completed\":true"), printed.won);
+        std::string analytics = ReadFile(data / "analytics.jsonl");
+        EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_started\""), matches);
+        EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_finished\""), matches);
+        EXPECT_EQ(Occurrences(analytics, "\"event\":\"level_finished\",\"completed\":true"), printed.won);
+    }
 }
 }  // namespace

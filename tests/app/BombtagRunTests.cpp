@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -71,6 +75,14 @@ std::string Edited(const std::string& file, const std::string& from, const std::
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+// `count` members "_k0": value, "_k1": value, ... of a JSON object, without the braces.
+std::string ManyKeys(int count, const std::string& value) {
+    std::string members;
+    for (int i = 0; i < count; ++i)
+        members += (i ? ", \"_k" : "\"_k") + std::to_string(i) + "\": " + value;
+    return members;
+}
+
 struct LevelFile {
     const char* name;
     const char* file;  // under Resources
@@ -111,6 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                               SmallLevel{.bots = 2, .spawnPoints = 6, .botRoots = false}.Json("Level3"),
                               1,
                               {"Prefabs/Levels/Level3.json: object \"Level3/Bot1\"", "root of its own"}},
+                    // Read in linear time: an object of a quarter million keys within the size limit.
+                    LevelFile{
+                        "CageWithAnObjectOfManyKeys",
+                        "Meshes/Head.mesh.json",
+                        Edited("Meshes/Head.mesh.json", "{", "{\"extra\": {" + ManyKeys(200000, "0") + "},"),
+                        0,
+                        {"all templates load"}},
+                    LevelFile{"MaterialWithManyColours",
+                              "Materials/Lit3D7DF2.mat.json",
+                              Edited("Materials/Lit3D7DF2.mat.json", "\"colors\": {",
+                                     "\"colors\": {" + ManyKeys(150000, "\"#102030\"") + ","),
+                              0,
+                              {"all templates load"}},
                     LevelFile{"MalformedJson",
                               "Prefabs/Levels/Level4.json",
                               R"({"name": "Level4", "children": [)",
@@ -155,6 +180,81 @@ TEST(BombtagRun, ADataFolderThatCannotBeWrittenStopsTheRunWithItsName) {
         EXPECT_THAT(run.output, HasSubstr("data folder"));
     }
 }
+// What stands in the data folder in place of a store's file, and what a run then does.
+struct DataFolderThing {
+    const char* name;
+    std::function<void(const fs::path& data, const fs::path& outside)> make;
+    int exitCode;
+    std::string reported;  // after the data folder's path
+};
+
+TEST(BombtagRun, ThingsInTheDataFolderThatAreNotItsFilesAreNamedAndNothingOutsideIsTouched) {
+    const DataFolderThing things[] = {
+        {"FIFO for the preferences",
+         [](const fs::path& d, const fs::path&) { mkfifo((d / "prefs.sqlite").c_str(), 0644); }, 1,
+         "/prefs.sqlite is a FIFO"},
+        {"FIFO for the analytics",
+         [](const fs::path& d, const fs::path&) { mkfifo((d / "analytics.jsonl").c_str(), 0644); }, 1,
+         "/analytics.jsonl: it is a FIFO"},
+        {"folder for the journal",
+         [](const fs::path& d, const fs::path&) { fs::create_directory(d / "prefs.sqlite-wal"); }, 1,
+         "/prefs.sqlite-wal is a folder"},
+        {"analytics linked out of the folder",
+         [](const fs::path& d, const fs::path& o) {
+             fs::create_symlink(o / "target", d / "analytics.jsonl");
+         },
+         0, "/analytics.jsonl was a symbolic link"},
+    };
+    for (const DataFolderThing& thing : things) {
+        TempFolder temp;
+        fs::path data = temp.path() / "data";
+        fs::create_directory(data);
+        WriteFile(temp.path() / "target", "not the game's");
+        thing.make(data, temp.path());
+        Outcome run = Bombtag({"--headless", "--frames", "30", "--data-dir", data.string()});
+        EXPECT_EQ(run.exitCode, thing.exitCode) << thing.name << ": " << run.output;
+        EXPECT_THAT(run.output, HasSubstr(data.string() + thing.reported)) << thing.name;
+        EXPECT_EQ(ReadFile(temp.path() / "target"), "not the game's") << thing.name;
+    }
+}
+
+// An immutable file stands in for a disk that fills during the run: every write of the run is refused.
+TEST(BombtagRun, ARunWhoseProgressCannotBeSavedSaysSoAndFails) {
+    TempFolder temp;
+    fs::path data = temp.path() / "data";
+    ASSERT_EQ(Bombtag({"--headless", "--frames", "5", "--data-dir", data.string()}).exitCode, 0);
+    fs::path prefs = data / "prefs.sqlite";
+    if (std::system(("chattr +i " + prefs.string() + " 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "this file system or user cannot make a file immutable";
+    Outcome run = Bombtag({"--headless", "--autoplay", "--seed", "3", "--data-dir", data.string()});
+    std::system(("chattr -i " + prefs.string()).c_str());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("progress was NOT saved"));
+    EXPECT_THAT(run.output, HasSubstr(prefs.string()));
+    EXPECT_THAT(run.output, HasSubstr("coin"));
+}
+
+TEST(BombtagRun, LaunchesStartedTogetherOnANewDataFolderAllStart) {
+    TempFolder temp;
+    constexpr int folders = 6;
+    constexpr int runs = 8;
+    std::vector<Outcome> outcomes(folders * runs);
+    for (int f = 0; f < folders; ++f) {
+        fs::path data = temp.path() / ("new" + std::to_string(f));
+        std::vector<std::thread> starts;
+        for (int i = 0; i < runs; ++i)
+            starts.emplace_back([&, i] {
+                outcomes[static_cast<std::size_t>(f * runs + i)] =
+                    Bombtag({"--headless", "--frames", "2", "--data-dir", data.string()});
+            });
+        for (auto& start : starts)
+            start.join();
+        EXPECT_EQ(StoredInt(data, "launch_count"), runs);
+    }
+    for (const Outcome& run : outcomes)
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 struct BadAssets {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;  // under Resources: path, text
@@ -210,6 +310,56 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Prefabs/Player/Player.json",
                     Edited("Prefabs/Player/Player.json", "{", R"({"transform": {"scale": [0, 0, 0]},)")}},
                   {"Prefabs/Player/Player.json: /children/0: a collider needs a non-zero scale"}},
+        // Cages smoothing cannot take: named with their face before any smoothing starts.
+        BadAssets{"CageFaceOnOnePosition",
+                  {{"Meshes/Head.mesh.json",
+                    Edited("Meshes/Head.mesh.json", "\"faces\": [", "\"faces\": [[0, 0, 0], ")}},
+                  {"Meshes/Head.mesh.json: /faces/0: corners 0 and 1 are one point"}},
+        BadAssets{"CageQuadWithARepeatedCorner",
+                  {{"Meshes/Head.mesh.json",
+                    Edited("Meshes/Head.mesh.json", "\"faces\": [", "\"faces\": [[0, 1, 1, 2], ")}},
+                  {"Meshes/Head.mesh.json: /faces/0: corners 1 and 2 are one point"}},
+        BadAssets{"CageWithAReversedDuplicateFace",
+                  {{"Meshes/Head.mesh.json",
+                    Edited("Meshes/Head.mesh.json", "\"faces\": [", "\"faces\": [[0, 1, 2], ")}},
+                  {"Meshes/Head.mesh.json: /faces/2: its edge from position 2 to 0 already runs the same way "
+                   "in face 0"}},
+        BadAssets{"CageOfEqualPositions",
+                  {{"Meshes/Head.mesh.json",
+                    R"({"positions": [[1, 1, 1], [1, 1, 1], [1, 1, 1]], "faces": [[0, 1, 2]]})"}},
+                  {"Meshes/Head.mesh.json: /faces/0: corners 0 and 1 are one point"}},
+        BadAssets{"CageTooSmallForAFloat",
+                  {{"Meshes/Head.mesh.json",
+                    R"({"positions": [[0, 0, 0], [1e-45, 0, 0], [0, 1e-45, 0]], "faces": [[0, 1, 2]]})"}},
+                  {"Meshes/Head.mesh.json: /faces/0: the face has no area"}},
+        BadAssets{"CageNearTheFloatLimit",
+                  {{"Meshes/Head.mesh.json",
+                    R"({"positions": [[0, 0, 0], [1e38, 0, 0], [0, 1e38, 0]], "faces": [[0, 1, 2]]})"}},
+                  {"Meshes/Head.mesh.json: /positions/1: the coordinate is beyond 1e18"}},
+        // A template only the interface loads: the validator starts the game to find what it loads.
+        BadAssets{"BrokenFlyingCoin",
+                  {{"Prefabs/UI/FlyingCoin.json",
+                    R"({"name": "FlyingCoin", "components": [{"type": "Nothing"}]})"}},
+                  {"Prefabs/UI/FlyingCoin.json: /components/0"}},
+        // A bomb that cannot go off would leave the match running for ever.
+        BadAssets{"BombWithoutComponents",
+                  {{"Prefabs/Entities/Bomb.json", R"({"name": "Bomb", "tag": "Bomb"})"}},
+                  {"Prefabs/Entities/Bomb.json: the root needs a Bomb component"}},
+        BadAssets{"MaterialNumberBeyondAFloat",
+                  {{"Materials/Lit3D7DF2.mat.json", Edited("Materials/Lit3D7DF2.mat.json", "\"colors\"",
+                                                           "\"floats\": {\"_Cull\": 1e39}, \"colors\"")}},
+                  {"Materials/Lit3D7DF2.mat.json: /floats/_Cull: the number does not fit a float"}},
+        BadAssets{"MaterialFloatsAsANumber",
+                  {{"Materials/Lit3D7DF2.mat.json",
+                    Edited("Materials/Lit3D7DF2.mat.json", "\"colors\"", "\"floats\": 2, \"colors\"")}},
+                  {"Materials/Lit3D7DF2.mat.json: /floats: expected an object"}},
+        BadAssets{"MaterialColoursAsAnArray",
+                  {{"Materials/Lit3D7DF2.mat.json", R"({"shader": "Lit", "colors": ["#FF0000"]})"}},
+                  {"Materials/Lit3D7DF2.mat.json: /colors: expected an object"}},
+        BadAssets{
+            "MaterialOfAnUnknownShader",
+            {{"Materials/Lit3D7DF2.mat.json", Edited("Materials/Lit3D7DF2.mat.json", "\"Lit\"", "\"Lyt\"")}},
+            {"Materials/Lit3D7DF2.mat.json: /shader: unknown shader \"Lyt\""}},
         BadAssets{
             "NavigationCellOfZero",
             {{"Prefabs/Levels/Level1.json", Edited("Prefabs/Levels/Level1.json", "\"type\": \"NavSurface\"",
@@ -217,21 +367,32 @@ INSTANTIATE_TEST_SUITE_P(
             {"Prefabs/Levels/Level1.json: /", "/cellSize: must be above 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BombtagRun, ASceneLinkedFromOutsideTheAssetsRootIsRefused) {
-    TempAssets assets(BOMBTAG_TEST_ASSETS);
-    TempFolder outside;
-    fs::path stranger = outside.path() / "Main.json";
-    fs::copy_file(assets.root / "Scenes" / "Main.json", stranger);
-    fs::remove(assets.root / "Scenes" / "Main.json");
-    fs::create_symlink(stranger, assets.root / "Scenes" / "Main.json");
-    for (const std::vector<std::string>& how : {std::vector<std::string>{"--validate-assets"},
-                                                std::vector<std::string>{"--headless", "--frames", "30"}}) {
-        std::vector<std::string> arguments = how;
-        arguments.insert(arguments.end(), {"--assets", assets.root.string(), "--data-dir",
-                                           (outside.path() / "data").string()});
-        Outcome run = Bombtag(arguments);
-        EXPECT_EQ(run.exitCode, 1) << run.output;
-        EXPECT_THAT(run.output, HasSubstr("Scenes/Main.json: refused, it resolves outside the assets root"));
+TEST(BombtagRun, AssetsLinkedFromOutsideTheAssetsRootAreRefused) {
+    struct Link {
+        const char* what;  // under the assets root, moved outside and linked back
+        std::string reported;
+    } links[] = {
+        {"Scenes/Main.json", "Scenes/Main.json: refused, it resolves outside the assets root"},
+        {"Scenes", "Scenes/Main.json: refused, it resolves outside the assets root"},
+        {"Resources", "refused: it resolves outside the assets root"},
+    };
+    for (const Link& link : links) {
+        TempAssets assets(BOMBTAG_TEST_ASSETS);
+        TempFolder outside;
+        fs::path stranger = outside.path() / "stranger";
+        fs::copy(assets.root / link.what, stranger, fs::copy_options::recursive);
+        fs::remove_all(assets.root / link.what);
+        fs::create_symlink(stranger, assets.root / link.what);
+        for (const std::vector<std::string>& how :
+             {std::vector<std::string>{"--validate-assets"},
+              std::vector<std::string>{"--headless", "--frames", "30"}}) {
+            std::vector<std::string> arguments = how;
+            arguments.insert(arguments.end(), {"--assets", assets.root.string(), "--data-dir",
+                                               (outside.path() / "data").string()});
+            Outcome run = Bombtag(arguments);
+            EXPECT_EQ(run.exitCode, 1) << link.what << ": " << run.output;
+            EXPECT_THAT(run.output, HasSubstr(link.reported)) << link.what;
+        }
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "mesh/engine/CatmullClarkScene.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/MeshHolder.h"
@@ -49,4 +53,23 @@ TEST(CatmullClarkScene, CheckMeshFilterNamesWhatIsMissing) {
     EXPECT_EQ(ErrorOf(empty), "No mesh set to empty");
     EXPECT_THROW(CatmullClarkScene::Subdivide(Ref<SceneObject>(empty), 1, {}), std::runtime_error);
     EXPECT_NO_THROW(CatmullClarkScene::Subdivide(Ref<SceneObject>(nullptr), 0, {}));
+}
+
+// Points near the float limit average to infinity: the engine mesh is refused by name, not drawn as
+// nothing.
+TEST(CatmullClarkScene, AResultBeyondTheFloatRangeIsRefusedWithTheMeshNamed) {
+    Mesh cube = Shapes::EngineCube();
+    cube.name = "Meshes/Huge";
+    std::vector<glm::vec3> far = cube.Vertices();
+    for (glm::vec3& v : far)
+        v = v * 1e37f + glm::vec3(3.3e38f, 0.0f, 0.0f);
+    cube.SetVertices(far);
+    try {
+        CatmullClark::Subdivide(cube, 1, {});
+        ADD_FAILURE() << "smoothed into infinity";
+    } catch (const std::domain_error& error) {
+        EXPECT_NE(std::string(error.what()).find("mesh \"Meshes/Huge\": the result leaves the float range"),
+                  std::string::npos)
+            << error.what();
+    }
 }

@@ -161,7 +161,14 @@ TEST(CatmullClark, MatchesThePlainAlgorithmBitForBit) {
         try {
             plain = PlainReference::Subdivide(original, With(rule));
         } catch (const std::out_of_range&) {
-            EXPECT_THROW(CatmullClark::Subdivide(input, With(rule)), std::out_of_range);
+            // refused whole, before the step, with the mesh named
+            try {
+                CatmullClark::Subdivide(input, With(rule));
+                ADD_FAILURE() << "subdivided a mesh the plain algorithm refuses";
+            } catch (const std::out_of_range& e) {
+                EXPECT_NE(std::string(e.what()).find("mesh \"" + input.name + "\": face "), std::string::npos)
+                    << e.what();
+            }
             return std::nullopt;
         }
         MeshX fast = CatmullClark::Subdivide(input, With(rule));

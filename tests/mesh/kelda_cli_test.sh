@@ -87,6 +87,13 @@ any|0|^an older result$|cat kept.obj && ! ls kept.obj.partial
 # a write that fails halfway (the file size limit) keeps the old output whole and removes the rest
 any|1|kept.obj: cannot be written|trap '' XFSZ; ulimit -f 1; "$kelda" subdivide quad.obj kept.obj --iterations 3
 any|0|^an older result$|cat kept.obj && ! ls kept.obj.partial
+# output that is not a regular file: written through, never replaced; a link to a file replaces its target
+any|0|^ok$|ln -sf /dev/null devlink && "$kelda" subdivide quad.obj devlink && test -L devlink && test -c /dev/null && echo ok
+any|1|fullink: cannot be written \(No space left on device\)|ln -sf /dev/full fullink && "$kelda" subdivide quad.obj fullink
+any|0|^ok$|test -L fullink && test -c /dev/full && echo ok
+any|0|^4$|rm -f pipe && mkfifo pipe && { timeout 10 cat pipe >piped.obj & } && "$kelda" subdivide quad.obj pipe && wait && test -p pipe && grep -c '^f' piped.obj
+any|0|^4$|echo old >real.obj && ln -sf real.obj linked.obj && "$kelda" subdivide quad.obj linked.obj && test -L linked.obj && grep -c '^f' real.obj
+any|0|^safe$|echo safe >victim.txt && ln -sf victim.txt planted.obj.partial && "$kelda" subdivide quad.obj planted.obj && cat victim.txt
 # memory: refused before starting when the steps cannot fit, "not enough memory" when it runs out
 any|1|grid200.obj: not enough memory for 8 iterations: they need about [0-9]+ MB|"$kelda" subdivide grid200.obj kept.obj --iterations 8
 plain|1|grid200.obj: not enough memory for 5 iterations: they need about [0-9]+ MB, [0-9]+ MB is available|ulimit -v 400000; "$kelda" subdivide grid200.obj kept.obj --iterations 5

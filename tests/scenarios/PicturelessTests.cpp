@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,12 @@
 #include "core/Autopilot.h"
 
 namespace {
-// Every event of an autoplayed stretch of play, with its time and text fields, in order.
+// Every event of an autoplayed stretch of play, in order: the trace lines with every field (numbers,
+// flags and lists too), after the events of loading with their time and text fields.
 std::vector<std::string> PlayedEvents(int level, std::uint64_t seed, bool pictures, double seconds) {
     GameScene game(level, seed);
+    std::ostringstream trace;
+    game.managers().trace.Open(&trace, &game.engine.clock);
     game.engine.pictures = pictures;
     Autopilot pilot(game.engine);
     game.engine.input.SetSource(&pilot);
@@ -22,6 +26,10 @@ std::vector<std::string> PlayedEvents(int level, std::uint64_t seed, bool pictur
             line += " " + key + "=" + value;
         lines.push_back(line);
     }
+    game.managers().trace.Open(nullptr, nullptr);
+    std::istringstream written(trace.str());
+    for (std::string line; std::getline(written, line);)
+        lines.push_back(line);
     return lines;
 }
 

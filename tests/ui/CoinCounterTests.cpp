@@ -55,7 +55,15 @@ TEST(CoinCounter, AQuickTapOnTheSuccessScreenLeavesTheMenuShowingTheStoredTotal)
     ChildOf(screen, "ButtonRewarded").Get<Button>()->Click();
     // the screen's own coin reward would still be counting up for another second
     ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }));
-    game.Seconds(3.0);
+    // From the menu on, the counter reads the stored total in every frame: a count-up left running from
+    // the screen would go on writing lower numbers into it, and only end on the same total.
+    std::string readings;
+    for (int frame = 0; frame < 180; ++frame) {
+        game.Frames(1);
+        if (Shown(game) != "11")
+            readings += " " + Shown(game);
+    }
     EXPECT_EQ(game.preferences().GetCoins(), 3 + 2 * 4) << "the rewarded button credits four times";
+    EXPECT_EQ(readings, "") << "the counter read other numbers after the menu showed";
     EXPECT_EQ(Shown(game), "11");
 }

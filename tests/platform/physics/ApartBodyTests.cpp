@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "PhysicsScene.h"
 
@@ -69,10 +71,17 @@ TEST_F(ApartBodies, AreLeftOutOfQueries) {
     Frames(150);
     SceneObject& block = Find("block");
     glm::vec3 inside = block.transform.position();
-    for (Collider* found : engine.physics.CollidersInSphere(inside, 0.1f))
-        EXPECT_NE(&found->object(), &block);
+    // Both queries reach the floor under the block too, so an answer that is empty for any other reason
+    // does not pass for one that leaves the block out.
+    std::vector<const SceneObject*> inSphere, onRay;
+    for (Collider* found : engine.physics.CollidersInSphere(inside, 0.3f))
+        inSphere.push_back(&found->object());
     for (const RayHit& hit : engine.physics.RayHits(inside + glm::vec3(0, 2, 0), {0, -1, 0}, 5.0f))
-        EXPECT_NE(&hit.collider->object(), &block);
+        onRay.push_back(&hit.collider->object());
+    for (const auto* found : {&inSphere, &onRay}) {
+        EXPECT_NE(std::find(found->begin(), found->end(), &Find("floor")), found->end());
+        EXPECT_EQ(std::find(found->begin(), found->end(), &block), found->end());
+    }
 }
 
 TEST_F(ApartBodies, StandStillWhileNotSimulatedAndPlayGoesOnTheSame) {

@@ -290,8 +290,106 @@ INSTANTIATE_TEST_SUITE_P(
                [](const auto& f) {
                    RawDatabase raw(f);
                    raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value TEXT)");
+               }},
+        // Every write of the game would empty the table behind its back.
+        Damage{"TriggerThatDeletesRows",
+               [](const auto& f) {
+                   RawDatabase raw(f);
+                   raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+                   raw.Exec("INSERT INTO prefs VALUES ('coin', 40)");
+                   raw.Exec("CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END");
+               }},
+        Damage{"CheckConstraint",
+               [](const auto& f) {
+                   RawDatabase raw(f);
+                   raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value CHECK (value < 3))");
+               }},
+        Damage{"ViewInPlaceOfTheDamagedTable",
+               [](const auto& f) {
+                   RawDatabase raw(f);
+                   raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+                   raw.Exec("INSERT INTO prefs VALUES ('level', 'eight')");
+                   raw.Exec("CREATE VIEW prefs_damaged AS SELECT key, value, 0 AS found FROM prefs");
+               }},
+        // The link is moved, not what it points to: the copy read through it aside must be unchanged.
+        Damage{"SymbolicLink",
+               [](const auto& f) {
+                   std::filesystem::path target = f.parent_path() / "elsewhere";
+                   {
+                       RawDatabase raw(target);
+                       raw.Exec("CREATE TABLE prefs(key TEXT PRIMARY KEY, value)");
+                       raw.Exec("INSERT INTO prefs VALUES ('coin', 40)");
+                   }
+                   std::filesystem::create_symlink(target, f);
                }}),
     [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST_F(SqlitePrefsStoreTest, SomethingOtherThanAFileInTheStoresPlaceIsRefusedByName) {
+    struct Case {
+        const char* name;  // beside the store
+        std::function<void(const std::filesystem::path&)> make;
+    } cases[] = {
+        {"prefs.sqlite", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},
+        {"prefs.sqlite", [](const auto& f) { std::filesystem::create_directory(f); }},
+        {"prefs.sqlite-wal", [](const auto& f) { std::filesystem::create_directory(f); }},
+        {"prefs.sqlite-journal", [](const auto& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder scratch;
+        DataFolder there(scratch.path());
+        std::filesystem::path odd = scratch.path() / c.name;
+        c.make(odd);
+        try {
+            SqlitePrefsStore store(there);
+            ADD_FAILURE() << c.name << ": opened";
+        } catch (const DataFolderError& e) {
+            EXPECT_NE(std::string(e.what()).find(odd.string() + " is a "), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(std::filesystem::exists(odd)) << c.name << " was moved or removed";
+    }
+}
+
+// Refusals the file gives while the game runs; the message gives the file's own reason.
+TEST_F(SqlitePrefsStoreTest, ARefusedWriteIsToldWithItsReasonAndWhatIsLostIsSaidAtTheEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(SqlitePrefsStore&)> write;
+    } cases[] = {
+        {"set", [](SqlitePrefsStore& s) { s.SetInt("coin", 9); }},
+        {"add", [](SqlitePrefsStore& s) { s.AddInt("coin", 9); }},
+    };
+    for (const Case& c : cases) {
+        TempFolder scratch;
+        DataFolder there(scratch.path());
+        SqlitePrefsStore store(there);
+        store.SetInt("coin", 1);
+        RawDatabase other(scratch.path() / "prefs.sqlite");
+        for (const char* when : {"INSERT", "UPDATE"})
+            other.Exec(std::string("CREATE TRIGGER frozen_") + when + " BEFORE " + when +
+                       " ON prefs BEGIN SELECT RAISE(ABORT, 'held by the parental lock'); END");
+        testing::internal::CaptureStderr();
+        c.write(store);
+        std::string told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("held by the parental lock"), std::string::npos) << c.name << ": " << told;
+        EXPECT_NE(told.find((scratch.path() / "prefs.sqlite").string()), std::string::npos) << told;
+
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.SaveBeforeExit()) << c.name;
+        told = testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("NOT saved"), std::string::npos) << c.name << ": " << told;
+        EXPECT_NE(told.find("coin"), std::string::npos) << told;
+        EXPECT_NE(told.find("held by the parental lock"), std::string::npos) << told;
+
+        // once the file takes writes again, the end of the run keeps them and says nothing
+        other.Exec("DROP TRIGGER frozen_INSERT");
+        other.Exec("DROP TRIGGER frozen_UPDATE");
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(store.SaveBeforeExit()) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'coin'"),
+                  c.name == std::string("set") ? "9" : "10");
+    }
+}
 
 TEST_F(SqlitePrefsStoreTest, ASecondDamagedFileNeverReplacesTheFirstOneMovedAside) {
     testing::internal::CaptureStderr();

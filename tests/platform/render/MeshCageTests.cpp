@@ -38,7 +38,9 @@ const char* unitSquare = R"("positions": [[0,0,0],[0,0,1],[1,0,1],[1,0,0]])";
 }  // namespace
 
 TEST_F(MeshCageTest, AQuadBecomesTwoFlatTrianglesFacingAlongItsWinding) {
-    auto cage = Load(std::string("{") + unitSquare + R"(, "faces": [[0,1,2,3], [0,2,3]]})");
+    // a quad and a triangle beside it, sharing one edge and facing the same way
+    auto cage =
+        Load(R"({"positions": [[0,0,0],[0,0,1],[1,0,1],[1,0,0],[2,0,0.5]], "faces": [[0,1,2,3], [3,2,4]]})");
     const Mesh& mesh = *cage->mesh;
     EXPECT_EQ(mesh.name, "Meshes/Test");
     ASSERT_EQ(mesh.VertexCount(), 7) << "every face has corners of its own";
@@ -72,6 +74,19 @@ TEST_F(MeshCageTest, ABadCageNamesItsFileAndTheBadNode) {
         {R"({"positions": [[0,0,0],[0,1],[1,0,0]], "faces": [[0,1,2]]})", "/positions/1"},
         {R"({"positions": [[0,0,0],[0,"a",0],[1,0,0]], "faces": [[0,1,2]]})", "/positions/1"},
         {R"({"positions": [[0,0,0],[0,1e39,0],[1,0,0]], "faces": [[0,1,2]]})", "/positions/1"},
+        // shapes smoothing cannot take
+        {"{" + square + ", \"faces\": [[0,0,0]]}", "/faces/0: corners 0 and 1 are one point"},
+        {"{" + square + ", \"faces\": [[0,1,1,2]]}", "/faces/0: corners 1 and 2 are one point"},
+        {"{" + square + ", \"faces\": [[0,1,2], [0,2,3], [2,1,0]]}",
+         "/faces/2: its edge from position 0 to 2 already runs the same way in face 1"},
+        {"{" + square + ", \"faces\": [[0,1,2,3], [0,1,2,3]]}", "/faces/1: its edge from position 0 to 1"},
+        {R"({"positions": [[1,1,1],[1,1,1],[1,1,1]], "faces": [[0,1,2]]})",
+         "/faces/0: corners 0 and 1 are one point"},
+        {R"({"positions": [[0,0,0],[1e-45,0,0],[0,1e-45,0]], "faces": [[0,1,2]]})",
+         "/faces/0: the face has no area"},
+        {R"({"positions": [[0,0,0],[1,0,0],[2,0,0]], "faces": [[0,1,2]]})", "/faces/0: the face has no area"},
+        {R"({"positions": [[0,0,0],[1e38,0,0],[0,1e38,0]], "faces": [[0,1,2]]})",
+         "/positions/1: the coordinate is beyond 1e18"},
     };
     for (const Case& c : cases) {
         std::string message = ErrorOf(c.json);

@@ -38,7 +38,7 @@ target_link_libraries(bombtag_bullet INTERFACE ${BOMBTAG_WEB_BULLET}/lib/libBull
 # loading, and SQLite store.
 file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
 list(FILTER web_platform_sources EXCLUDE REGEX
-     "/platform/(window/Window|window/WindowOptions|input/SdlInput|audio/SoundClip|prefs/SqlitePrefsStore)\\.cpp$")
+     "/platform/(window/Window|window/WindowOptions|input/SdlInput|audio/SoundClip|prefs/SqlitePrefsStore)\\.cpp$|/platform/desktop/")
 add_library(bombtag_platform STATIC ${web_platform_sources})
 target_include_directories(bombtag_platform PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(bombtag_platform PRIVATE bombtag_recast bombtag_bullet)
@@ -59,8 +59,8 @@ add_library(bombtag_game STATIC ${web_game_sources})
 target_link_libraries(bombtag_game PUBLIC kelda bombtag_platform)
 
 set(font_folder /usr/share/fonts/truetype/dejavu)
-file(GLOB web_main_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-add_executable(bombtag ${web_main_sources} ${CMAKE_SOURCE_DIR}/app/bombtag/MatchReport.cpp)
+file(GLOB web_main_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp ${CMAKE_SOURCE_DIR}/app/runner/*.cpp)
+add_executable(bombtag ${web_main_sources})
 target_link_libraries(bombtag PRIVATE bombtag_game)
 set_target_properties(bombtag PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BOMBTAG_WEB_SITE})
 target_link_options(bombtag PRIVATE

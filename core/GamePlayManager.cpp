@@ -17,7 +17,7 @@
 #include "progression/LevelManager.h"
 #include "services/AnimationManager.h"
 #include "services/MatchContext.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "services/ResourceLoader.h"
 #include "ui/GUIManager.h"
 
@@ -45,8 +45,8 @@ void GamePlayManager::SetState(SceneState state) {
     if (state == _state)
         return;
     _state = state;
-    if (trace().on())
-        trace().Write("scene_state", {{"value", std::string(ToString(state))}});
+    if (events().on())
+        events().Publish(SceneStateChanged{state});
 }
 
 void GamePlayManager::OnCreate() {
@@ -121,9 +121,8 @@ void GamePlayManager::SetupGame(int level) {
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(levelPath + ".json: " + e.what());
     }
-    if (trace().on())
-        trace().Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level},
-                                      {"real_level", level}});
+    if (events().on())
+        events().Publish(LevelBuilt{levelManager ? levelManager->currentLevel() : level, level});
 
     // Spawn points become the bots' shared safe points.
     for (SceneObject* point : scene().FindAllTagged("BombSpawnPoint")) {
@@ -155,8 +154,11 @@ void GamePlayManager::SetupGame(int level) {
 }
 
 void GamePlayManager::EndSession() {
+    int credited = static_cast<int>(static_cast<float>(numCoins) * std::max(1.0f, bonusMultiplier));
+    if (events().on())
+        events().Publish(CoinsBooked{credited});
     SetState(SceneState::MainMenu);
-    levelManager->GainCoins(static_cast<int>(static_cast<float>(numCoins) * std::max(1.0f, bonusMultiplier)));
+    levelManager->GainCoins(credited);
     numCoins = 0;
     bonusMultiplier = 1.0f;
     if (_world)

@@ -9,15 +9,15 @@
 #include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
 #include "services/MatchContext.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "ui/CanvasLookup.h"
 
 void GUIManager::SetGuiActiveState(UIState state) {
     if (guiActiveState == state)
         return;
     guiActiveState = state;
-    if (trace().on())
-        trace().Write("ui_state", {{"value", std::string(ToString(state))}});
+    if (events().on())
+        events().Publish(UiStateChanged{state});
 }
 
 void GUIManager::OnCreate() {

@@ -5,9 +5,9 @@
 
 #include "platform/analytics/JsonLinesAnalytics.h"
 #include "platform/audio/OpenAlAudioDevice.h"
+#include "platform/desktop/SqlitePrefsStore.h"
+#include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/SqlitePrefsStore.h"
-#include "platform/window/Window.h"
 #include "platform/window/WindowOptions.h"
 
 namespace {

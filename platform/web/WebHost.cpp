@@ -5,12 +5,12 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "platform/analytics/WebAnalytics.h"
 #include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/engine/Engine.h"
-#include "platform/prefs/WebPrefsStore.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/window/WebWindow.h"
+#include "platform/web/WebAnalytics.h"
+#include "platform/web/WebPrefsStore.h"
+#include "platform/web/WebWindow.h"
 
 // clang-format off
 EM_JS(void, page_trace_line, (const char* line, int keep), { bombtag.traceLine(UTF8ToString(line), keep); });

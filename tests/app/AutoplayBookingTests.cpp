@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/SqlitePrefsStore.h"
 #include "tests/platform/prefs/TempFolder.h"
 #include "tests/support/BombtagRun.h"
 
@@ -46,8 +46,8 @@ TEST(AutoplayRun, TheDataFolderHasBookedEveryPrintedMatch) {
     TempFolder temp;
     fs::path data = temp.path() / "data";
     const int matches = 6;
-    BombtagRun run = BombtagRun::Start({"--headless", "--autoplay", "--matches", std::to_string(matches), "--seed",
-                                        "2", "--level", "1", "--data-dir", data.string()},
+    BombtagRun run = BombtagRun::Start({"--headless", "--autoplay", "--matches", std::to_string(matches),
+                                        "--seed", "2", "--level", "1", "--data-dir", data.string()},
                                        temp.path());
     const std::string& printedText = run.out;
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;

@@ -1,4 +1,4 @@
-#include "platform/window/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

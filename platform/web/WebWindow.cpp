@@ -1,4 +1,4 @@
-#include "platform/window/WebWindow.h"
+#include "platform/web/WebWindow.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -161,7 +161,7 @@ int Run(const Options& options, std::uint64_t seed) {
     try {
         runner.Start([&code](int ended) { code = ended; });
     } catch (const WindowError& e) {
-        std::cerr << "bombtag: " << e.what() << "\nbombtag: no window could be opened; run with --headless\n";
+        host->Fail(e);
         return 1;
     }
     return code;

@@ -8,6 +8,7 @@
 #include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
+#include "platform/window/WindowError.h"
 #include "platform/window/WindowOptions.h"
 
 namespace {
@@ -52,6 +53,12 @@ std::ostream& DesktopHost::report() {
 
 void DesktopHost::Notice(const std::string& text) {
     std::cerr << "bombtag: " << text << "\n";
+}
+
+void DesktopHost::Fail(const std::exception& error) {
+    Notice(error.what());
+    if (dynamic_cast<const WindowError*>(&error))
+        Notice("no window could be opened; run with --headless");
 }
 
 void DesktopHost::OpenWindow() {

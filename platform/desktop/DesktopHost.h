@@ -21,6 +21,7 @@ public:
     std::ostream* trace() override { return _trace.is_open() ? &_trace : nullptr; }
     std::ostream& report() override;
     void Notice(const std::string& text) override;
+    void Fail(const std::exception& error) override;
     void OpenWindow() override;
     bool windowed() const override { return _window != nullptr; }
     void Run(std::function<bool()> over, float fixedDelta, std::function<void()> ended) override;

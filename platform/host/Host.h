@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     virtual std::ostream& report() = 0;
     // Tells the player something they should know but that does not stop the game.
     virtual void Notice(const std::string& text) = 0;
+    // Tells the player why the game could not go on (a window the machine cannot open among them).
+    virtual void Fail(const std::exception& error) = 0;
 
     // Opens the window with its renderer, input and sound, when the run has one; throws WindowError.
     virtual void OpenWindow() = 0;

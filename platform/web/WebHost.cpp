@@ -11,6 +11,7 @@
 #include "platform/web/WebAnalytics.h"
 #include "platform/web/WebPrefsStore.h"
 #include "platform/web/WebWindow.h"
+#include "platform/window/WindowError.h"
 
 // clang-format off
 EM_JS(void, page_trace_line, (const char* line, int keep), { bombtag.traceLine(UTF8ToString(line), keep); });
@@ -18,13 +19,20 @@ EM_JS(void, page_report_line, (const char* line), { bombtag.reportLine(UTF8ToStr
 EM_JS(void, page_notice, (const char* text), { bombtag.notice(UTF8ToString(text)); });
 EM_JS(void, page_started, (), { bombtag.started(); });
 EM_JS(void, page_frame_time, (double ms), { bombtag.frameTimes.push(ms); });
+EM_JS(void, page_failed, (const char* text), { bombtag.failed(UTF8ToString(text)); });
+EM_JS(void, page_lacks, (const char* feature), { bombtag.lacks(UTF8ToString(feature)); });
 // clang-format on
 
 namespace {
 constexpr float headlessFrame = 1.0f / 60.0f;
 // Headless runs give the browser its frame back this often, so the page stays responsive.
 constexpr double headlessSliceSeconds = 0.04;
+WebHost* pageHost = nullptr;  // the page has one game
 }  // namespace
+
+WebHost* WebHost::page() {
+    return pageHost;
+}
 
 std::unique_ptr<Host> Host::Make(Engine& engine, const HostOptions& options) {
     return std::make_unique<WebHost>(engine, options);
@@ -35,9 +43,14 @@ WebHost::WebHost(Engine& engine, const HostOptions& options)
       _options(options),
       _traceLines(
           [this](std::string_view line) { page_trace_line(std::string(line).c_str(), _options.keepTrace); }),
-      _reportLines([](std::string_view line) { page_report_line(std::string(line).c_str()); }) {}
+      _reportLines([](std::string_view line) { page_report_line(std::string(line).c_str()); }) {
+    pageHost = this;
+}
 
-WebHost::~WebHost() = default;
+WebHost::~WebHost() {
+    if (pageHost == this)
+        pageHost = nullptr;
+}
 
 void WebHost::TellNotKept() {
     if (_toldNotKept)
@@ -62,6 +75,13 @@ std::unique_ptr<Analytics> WebHost::OpenAnalytics() {
 
 void WebHost::Notice(const std::string& text) {
     page_notice(text.c_str());
+}
+
+void WebHost::Fail(const std::exception& error) {
+    if (dynamic_cast<const WindowError*>(&error))
+        page_lacks("WebGL 2");  // the page checked that the browser knows of it; it may still refuse it
+    else
+        page_failed(error.what());
 }
 
 void WebHost::OpenWindow() {
@@ -116,4 +136,25 @@ void WebHost::SaveScreenshot(const std::filesystem::path& file) const {
     if (!_window)
         throw std::runtime_error(file.string() + ": a headless run draws no picture");
     _window->renderer().LastFrame().SavePng(file);
+}
+
+// Writes the last frame drawn, at the game's screen size, to /screenshot.png for the page to read;
+// returns 0 when there is none (no window, nothing drawn yet).
+extern "C" EMSCRIPTEN_KEEPALIVE int bombtag_screenshot() {
+    WebHost* host = WebHost::page();
+    if (!host || !host->windowed())
+        return 0;
+    try {
+        host->SaveScreenshot("/screenshot.png");
+        return 1;
+    } catch (const std::exception& e) {
+        host->Notice(std::string("no screenshot: ") + e.what());
+        return 0;
+    }
+}
+
+// The game's clock: scaled game time in seconds since the game started.
+extern "C" EMSCRIPTEN_KEEPALIVE double bombtag_game_time() {
+    WebHost* host = WebHost::page();
+    return host ? host->engine().clock.time : 0.0;
 }

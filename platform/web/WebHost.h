@@ -22,11 +22,17 @@ public:
     std::ostream* trace() override { return &_trace; }
     std::ostream& report() override { return _report; }
     void Notice(const std::string& text) override;
+    void Fail(const std::exception& error) override;
     void OpenWindow() override;
     void SceneLoaded() override;
     bool windowed() const override { return _window != nullptr; }
     void Run(std::function<bool()> over, float fixedDelta, std::function<void()> ended) override;
     void SaveScreenshot(const std::filesystem::path& file) const override;
+
+    // The page's one host, for the calls the page makes into the game; null before it is made.
+    static WebHost* page();
+    // The game this host runs.
+    Engine& engine() const { return _engine; }
 
 private:
     static void HeadlessSlice(void* self);

@@ -13,6 +13,12 @@ class MatchEvents {
 public:
     using Handler = std::function<void(const MatchEvent&)>;
 
+    // The subscribers, shared with their subscriptions so that either may go first.
+    struct Subscribers {
+        std::vector<std::shared_ptr<Handler>> handlers;  // a cancelled one is empty until the round ends
+        int publishing = 0;                              // rounds under way
+    };
+
     // Ends its subscription when it goes.
     class Subscription {
     public:
@@ -25,20 +31,18 @@ public:
 
     private:
         friend class MatchEvents;
-        Subscription(std::weak_ptr<std::vector<std::shared_ptr<Handler>>> list,
-                     std::shared_ptr<Handler> handler)
+        Subscription(std::weak_ptr<Subscribers> list, std::shared_ptr<Handler> handler)
             : _list(std::move(list)), _handler(std::move(handler)) {}
-        std::weak_ptr<std::vector<std::shared_ptr<Handler>>> _list;
+        std::weak_ptr<Subscribers> _list;
         std::shared_ptr<Handler> _handler;
     };
 
     // Hands every later event to `handler`, until the returned subscription goes.
     [[nodiscard]] Subscription Subscribe(Handler handler);
-    bool on() const { return !_handlers->empty(); }
+    bool on() const { return !_subscribers->handlers.empty(); }
     // Tells every subscriber, in subscription order; a handler may subscribe or cancel as it hears.
     void Publish(const MatchEvent& event) const;
 
 private:
-    std::shared_ptr<std::vector<std::shared_ptr<Handler>>> _handlers =
-        std::make_shared<std::vector<std::shared_ptr<Handler>>>();
+    std::shared_ptr<Subscribers> _subscribers = std::make_shared<Subscribers>();
 };

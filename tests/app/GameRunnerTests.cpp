@@ -126,6 +126,22 @@ TEST(GameRunner, AScriptThatDoesNotLoadStopsTheRunOrIsLeftOutWithANotice) {
     EXPECT_THAT(run.host.reported.str(), HasSubstr("{\"matches\":0,")) << "the autopilot played instead";
 }
 
+TEST(GameRunner, AMatchThatNeverEndsStopsTheRunAsAFault) {
+    // The player's script never touches the screen, so the first match never starts, let alone ends.
+    TempFolder temp;
+    std::filesystem::path idle = temp.path() / "idle.jsonl";
+    std::ofstream(idle) << "{\"t\":900,\"pointer\":\"down\",\"x\":270,\"y\":480}\n";
+    Hosted run(1);
+    RunOptions options;
+    options.autoplay = true;
+    options.inputFile = idle.string();
+    run.Start(options);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_THAT(run.host.notices, testing::ElementsAre("match 1 did not end within 600 s of game time"));
+    EXPECT_LT(run.engine.clock.time, 601.0);
+    EXPECT_EQ(run.host.reported.str(), "") << "a stalled run prints no summary";
+}
+
 TEST(GameRunner, AHeadlessRunWithNothingToPlayStepsOneFrame) {
     Hosted run(1);
     run.Start(RunOptions{});

@@ -28,6 +28,8 @@ CASES = [
     # nested folders are layers of their own: Kelda may use the mesh data but not the engine layer
     ("nested layers", {"mesh/A.cpp": '#include "platform/mesh/Mesh.h"\n#include "platform/scene/Scene.h"\n'}, 1,
      "mesh includes platform, which it does not use"),
+    ("stale readme", {"README.md": "<!-- layers -->\n| layer | folder |\n<!-- /layers -->\n"}, 1,
+     "README.md: the layer table differs from cmake/layers.json"),
     ("engine adapter", {"mesh/engine/A.cpp": '#include "platform/scene/Scene.h"\n#include "mesh/B.h"\n'}, 0,
      "mesh/engine -> platform, mesh"),
 ]

@@ -25,7 +25,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 
 namespace {
 constexpr float frame = 1.0f / 60.0f;
@@ -56,7 +56,7 @@ public:
     bool InGame() {
         return MatchContext::Of(engine).registry.gameplayManager && gameplay().state() == SceneState::InGame;
     }
-    MatchTrace& trace() { return MatchContext::Of(engine).trace; }
+    MatchEvents& events() { return MatchContext::Of(engine).events; }
 
     Engine engine{BOMBTAG_BENCH_ASSETS};
 };
@@ -74,15 +74,11 @@ IdleResult PlayIdle(std::uint64_t seed, int level) {
     IdleResult result;
     bool blownUp = false;
     bool died = false;
-    run.trace().Listen([&](std::string_view event, std::initializer_list<MatchTrace::Field> fields) {
-        if (event == "die")
+    MatchEvents::Subscription heard = run.events().Subscribe([&](const MatchEvent& event) {
+        if (std::holds_alternative<PlayerDied>(event))
             died = true;
-        if (event != "explode")
-            return;
-        for (const auto& [name, value] : fields) {
-            if (name != "victims")
-                continue;
-            for (const std::string& victim : std::get<std::vector<std::string>>(value))
+        if (const auto* exploded = std::get_if<BombExploded>(&event)) {
+            for (const std::string& victim : exploded->victims)
                 blownUp |= victim == "RagdollDummy";
         }
     });
@@ -107,7 +103,7 @@ IdleResult PlayIdle(std::uint64_t seed, int level) {
         }
         result.moved = std::max(result.moved, Flat(at, start));
     }
-    run.trace().Listen(nullptr);
+    heard.Cancel();
     // A trap is only where the player stands on one; a player who never steps stands on one only when
     // pushed there, so a loss without the blast is the bots' doing either way.
     result.pushedOff = died && !blownUp;
@@ -160,8 +156,8 @@ void AutopilotStalls(benchmark::State& state) {
             Autopilot pilot(r.engine);
             r.engine.input.SetSource(&pilot);
             int ended = 0;
-            run->trace().Listen([&](std::string_view event, std::initializer_list<MatchTrace::Field>) {
-                if (event == "die" || event == "win")
+            MatchEvents::Subscription heard = run->events().Subscribe([&](const MatchEvent& event) {
+                if (std::holds_alternative<PlayerDied>(event) || std::holds_alternative<PlayerWon>(event))
                     ++ended;
             });
             std::map<const Bot*, CarrierWatch> watch;
@@ -205,7 +201,7 @@ void AutopilotStalls(benchmark::State& state) {
                         w.pressCounted = false;
                 }
             }
-            run->trace().Listen(nullptr);
+            heard.Cancel();
             matches += ended;
         }
     }

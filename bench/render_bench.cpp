@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
@@ -25,7 +26,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
 
 namespace {

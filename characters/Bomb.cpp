@@ -20,8 +20,8 @@
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
 #include "services/MatchDisplay.h"
+#include "services/MatchEvents.h"
 #include "services/MatchRules.h"
-#include "services/MatchTrace.h"
 #include "services/TransformExtensions.h"
 
 void Bomb::OnCreate() {
@@ -158,11 +158,11 @@ void Bomb::Explode() {
         hitList.push_back(&victim);
     }
     // The explosion is traced before the kills it causes, so a trace reads in the order things happen.
-    if (trace().on()) {
-        std::vector<std::string> victims;
+    if (events().on()) {
+        BombExploded exploded;
         for (SceneObject* victim : hitList)
-            victims.push_back(gameplayManager->CharacterName(*victim));
-        trace().Write("explode", {{"victims", victims}});
+            exploded.victims.push_back(gameplayManager->CharacterName(*victim));
+        events().Publish(exploded);
     }
     for (SceneObject* victim : hitList)
         HitVictim(*victim, center);

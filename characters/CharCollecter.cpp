@@ -13,8 +13,8 @@
 #include "platform/tween/TweenRunner.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
+#include "services/MatchEvents.h"
 #include "services/MatchRules.h"
-#include "services/MatchTrace.h"
 
 void CharCollecter::OnFirstFrame() {
     animator = object().Get<CharAnimator>();
@@ -85,8 +85,8 @@ void CharCollecter::OnTriggerBegin(Collider& otherCollider) {
             if (coin)
                 coin->scene().Destroy(*coin, 0.1f);
         });
-        if (trace().on())
-            trace().Write("coin", {{"who", gameplayManager->CharacterName(object())}});
+        if (events().on())
+            events().Publish(CoinTaken{gameplayManager->CharacterName(object())});
         gameplayManager->GainCoin(other.transform.position());
     }
 
@@ -106,8 +106,8 @@ void CharCollecter::PickUp(SceneObject& bombObject) {
     bombCounter = 0.0f;
     bombObject.Get<Bomb>()->AttachTo(transform());
     gameplayManager->bombCarrier = object();
-    if (trace().on())
-        trace().Write("carrier", {{"who", object().name}, {"by", std::string("pickup")}});
+    if (events().on())
+        events().Publish(CarrierChanged{object().name, CarrierChanged::By::Pickup});
     if (CharacterCore* self = character())
         self->UpdateBombStatus(true, false);
 }
@@ -123,9 +123,8 @@ void CharCollecter::Pass(SceneObject& receiver) {
     bomb->AttachTo(receiver.transform);
     activeBomb = nullptr;
     gameplayManager->bombCarrier = receiver;
-    if (trace().on())
-        trace().Write("carrier",
-                      {{"who", gameplayManager->CharacterName(receiver)}, {"by", std::string("pass")}});
+    if (events().on())
+        events().Publish(CarrierChanged{gameplayManager->CharacterName(receiver), CarrierChanged::By::Pass});
 
     if (CharacterCore* self = character())
         self->UpdateBombStatus(false, true);

@@ -34,34 +34,24 @@ target_include_directories(bombtag_bullet SYSTEM INTERFACE ${BOMBTAG_WEB_BULLET}
 target_link_libraries(bombtag_bullet INTERFACE ${BOMBTAG_WEB_BULLET}/lib/libBulletDynamics.a
                       ${BOMBTAG_WEB_BULLET}/lib/libBulletCollision.a ${BOMBTAG_WEB_BULLET}/lib/libLinearMath.a)
 
-# The platform with the browser's backends in place of the desktop's window, SDL input and sound
-# loading, and SQLite store.
-file(GLOB_RECURSE web_platform_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp)
-list(FILTER web_platform_sources EXCLUDE REGEX
-     "/platform/(window/Window|window/WindowOptions|input/SdlInput|haptics/SdlHaptics|audio/SoundClip|prefs/SqlitePrefsStore)\\.cpp$")
-add_library(bombtag_platform STATIC ${web_platform_sources})
-target_include_directories(bombtag_platform PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(bombtag_platform PRIVATE bombtag_recast bombtag_bullet)
+# GLM is header-only here; the folders link it by the desktop's name.
+add_library(bombtag_glm INTERFACE)
+add_library(glm::glm ALIAS bombtag_glm)
 
-# Kelda, for the characters' smoothed meshes; bit-for-bit results want no fused multiply-adds.
-file(GLOB kelda_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/mesh/*.cpp ${CMAKE_SOURCE_DIR}/mesh/engine/*.cpp)
-add_library(kelda STATIC ${kelda_sources})
-target_link_libraries(kelda PUBLIC bombtag_platform)
-target_compile_options(kelda PRIVATE -ffp-contract=off)
-
-set(game_folders core progression characters services ui look)
-set(web_game_sources)
-foreach(folder ${game_folders})
-  file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  list(APPEND web_game_sources ${folder_sources})
+# The same per-folder libraries with the same include grants as the desktop's, from the one description
+# of the layers; platform/CMakeLists.txt picks the browser's backends by their folder.
+include(${CMAKE_SOURCE_DIR}/cmake/Layers.cmake)
+get_property(bombtag_folders GLOBAL PROPERTY BOMBTAG_FOLDERS)
+foreach(folder ${bombtag_folders})
+  add_subdirectory(${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_BINARY_DIR}/${folder})
 endforeach()
-add_library(bombtag_game STATIC ${web_game_sources})
-target_link_libraries(bombtag_game PUBLIC kelda bombtag_platform)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/web/StbLibrary.cpp PROPERTIES COMPILE_OPTIONS -w)
 
 set(font_folder /usr/share/fonts/truetype/dejavu)
 file(GLOB web_main_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
-add_executable(bombtag ${web_main_sources} ${CMAKE_SOURCE_DIR}/app/bombtag/MatchReport.cpp)
-target_link_libraries(bombtag PRIVATE bombtag_game)
+add_executable(bombtag ${web_main_sources})
+bombtag_include_folder(bombtag PRIVATE app/web)
+target_link_libraries(bombtag PRIVATE bombtag_runner)
 set_target_properties(bombtag PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${BOMBTAG_WEB_SITE})
 target_link_options(bombtag PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
@@ -82,4 +72,3 @@ foreach(file ${site_files})
   list(APPEND site_copies ${BOMBTAG_WEB_SITE}/${name})
 endforeach()
 add_custom_target(bombtag_site ALL DEPENDS ${site_copies})
-set_source_files_properties(${CMAKE_SOURCE_DIR}/app/web/StbLibrary.cpp PROPERTIES COMPILE_OPTIONS -w)

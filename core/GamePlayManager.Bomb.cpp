@@ -16,7 +16,7 @@
 #include "progression/LevelManager.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "ui/GUIManager.h"
 
 void GamePlayManager::StartGame() {
@@ -89,8 +89,8 @@ Routine GamePlayManager::CirculateBomb(int bombTargetIndex, float curTime, int t
     if (target) {
         bomb->transform.SetPosition(target->transform.position() + glm::vec3(0, 3, 0));
         bomb->transform.SetParent(&target->transform, true);
-        if (trace().on())
-            trace().Write("hop", {{"target", CharacterName(*target)}});
+        if (events().on())
+            events().Publish(BombHopped{CharacterName(*target)});
     }
     audioManager->PlaySfx("Beep", 1.0f);
     int next = (bombTargetIndex + 1) % (botCount + 1);
@@ -103,8 +103,8 @@ void GamePlayManager::ReleaseBomb() {
     if (bomb) {
         bomb->tag = "Bomb";
         bomb->transform.SetParent(_world ? &_world->transform : nullptr, true);
-        if (trace().on())
-            trace().Write("release");
+        if (events().on())
+            events().Publish(BombReleased{});
     }
     audioManager->PlaySfx("BeepT", 1.5f);
     ShowPointer(true);

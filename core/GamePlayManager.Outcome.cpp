@@ -14,12 +14,12 @@
 #include "platform/tween/TweenRunner.h"
 #include "services/AnimationManager.h"
 #include "services/AudioManager.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "ui/GUIManager.h"
 
 void GamePlayManager::Kill(SceneObject& character) {
-    if (trace().on())
-        trace().Write("kill", {{"who", CharacterName(character)}});
+    if (events().on())
+        events().Publish(CharacterKilled{CharacterName(character)});
     if (player == &character) {
         ui().FeelBlast();
         CallAfterInMatch([this] { Die(); }, 1.5f);
@@ -52,8 +52,8 @@ void GamePlayManager::Kill(SceneObject& character) {
 void GamePlayManager::Die() {
     if (_state != SceneState::InGame)
         return;
-    if (trace().on())
-        trace().Write("die");
+    if (events().on())
+        events().Publish(PlayerDied{});
     ui().SetPlayersLeft(-1);
     SetState(SceneState::DeadStage);
     if (mainVCAM)
@@ -72,8 +72,8 @@ void GamePlayManager::Die() {
 void GamePlayManager::RunWinStage() {
     if (_state != SceneState::InGame)
         return;
-    if (trace().on())
-        trace().Write("win");
+    if (events().on())
+        events().Publish(PlayerWon{});
     SetState(SceneState::WinStage);
     bonusMultiplier = 1.0f;
     if (playerRigidbody) {

@@ -19,7 +19,7 @@
 #include "progression/LevelManager.h"
 #include "services/AnimationManager.h"
 #include "services/MatchContext.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "services/ResourceLoader.h"
 #include "ui/GUIManager.h"
 
@@ -47,8 +47,8 @@ void GamePlayManager::SetState(SceneState state) {
     if (state == _state)
         return;
     _state = state;
-    if (trace().on())
-        trace().Write("scene_state", {{"value", std::string(ToString(state))}});
+    if (events().on())
+        events().Publish(SceneStateChanged{state});
 }
 
 void GamePlayManager::OnCreate() {
@@ -132,9 +132,8 @@ void GamePlayManager::SetupGame(int level) {
     } catch (const std::invalid_argument& e) {
         throw std::runtime_error(levelPath + ".json: " + e.what());
     }
-    if (trace().on())
-        trace().Write("level_built", {{"level", levelManager ? levelManager->currentLevel() : level},
-                                      {"real_level", level}});
+    if (events().on())
+        events().Publish(LevelBuilt{levelManager ? levelManager->currentLevel() : level, level});
 
     // Spawn points become the bots' shared safe points.
     for (SceneObject* point : scene().FindAllTagged("BombSpawnPoint")) {
@@ -170,6 +169,8 @@ void GamePlayManager::EndSession() {
 }
 
 void GamePlayManager::EndSession(int coins) {
+    if (events().on())
+        events().Publish(CoinsBooked{coins});
     SetState(SceneState::MainMenu);
     levelManager->GainCoins(coins);
     numCoins = 0;

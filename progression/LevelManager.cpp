@@ -2,12 +2,11 @@
 
 #include <string>
 
-#include "platform/analytics/Analytics.h"
 #include "platform/engine/Engine.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
+#include "services/MatchEvents.h"
 #include "services/MatchRules.h"
-#include "services/MatchTrace.h"
 
 void LevelManager::OnCreate() {
     MatchContext::Of(engine()).registry.levelManager = this;
@@ -33,19 +32,19 @@ void LevelManager::GainCoins(int count) {
 }
 
 void LevelManager::OnLevelStart() {
-    engine().analytics->LevelStarted(std::to_string(_currentLevel));
+    events().Publish(LevelStarted{std::to_string(_currentLevel)});
 }
 
 void LevelManager::OnLevelSuccess() {
     PlayerPreferences::Of(engine()).IncreaseLevel();
     PlayerPreferences::Of(engine()).IncreaseWinCount();
-    engine().analytics->LevelFinished(true, 1.0f, std::to_string(_currentLevel));
+    events().Publish(LevelFinished{true, 1.0f, std::to_string(_currentLevel)});
     StartRoutine(PrepareNewLevel());
 }
 
 void LevelManager::OnLevelFail() {
     PlayerPreferences::Of(engine()).IncreaseLoseCount();
-    engine().analytics->LevelFinished(false, 0.0f, std::to_string(_currentLevel));
+    events().Publish(LevelFinished{false, 0.0f, std::to_string(_currentLevel)});
     StartRoutine(PrepareNewLevel());
 }
 

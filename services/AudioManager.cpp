@@ -2,7 +2,7 @@
 
 #include "platform/engine/Engine.h"
 
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 
 #include "platform/assets/Fields.h"
 #include "platform/audio/SoundClip.h"
@@ -54,8 +54,8 @@ void AudioManager::PlaySfx(const std::string& clipName, float pitch) {
     auto found = SfxSources.find(clipName);
     if (found == SfxSources.end())
         return;
-    if (trace().on())
-        trace().Write("sfx", {{"name", clipName}, {"pitch", static_cast<double>(pitch)}});
+    if (events().on())
+        events().Publish(SoundPlayed{clipName, static_cast<double>(pitch)});
     SfxClipsClass& record = *found->second;
     SoundSource* source = record.mySource.get();
     if (!source)

@@ -14,3 +14,7 @@ void DuoBehavior::LoadManagers() {
 MatchTrace& DuoBehavior::trace() const {
     return MatchContext::Of(engine()).trace;
 }
+
+MatchEvents& DuoBehavior::events() const {
+    return MatchContext::Of(engine()).events;
+}

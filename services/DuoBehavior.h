@@ -4,6 +4,7 @@
 #include "platform/scene/Component.h"
 #include "services/RootManager.h"
 
+class MatchEvents;
 class MatchTrace;
 
 // The base of every gameplay behaviour that talks to the managers: it caches the five registry slots
@@ -18,6 +19,8 @@ public:
 
     // Copies the registry's slots, empty ones included.
     void LoadManagers();
-    // The trace of the game this behaviour plays in.
+    // The events of the match this behaviour plays in.
+    MatchEvents& events() const;
+    // The trace of that game, for lines that are not match events.
     MatchTrace& trace() const;
 };

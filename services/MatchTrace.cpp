@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/analytics/Analytics.h"
-#include "platform/analytics/AnalyticsEvent.h"
 #include "platform/time/Clock.h"
 
 namespace {
@@ -86,11 +84,70 @@ struct ValueWriter {
 void MatchTrace::Open(std::ostream* out, const Clock* clock) {
     _out = out;
     _clock = clock;
+    if (out)
+        _subscription = _events.Subscribe([this](const MatchEvent& event) { Write(event); });
+    else
+        _subscription.Cancel();
+}
+
+namespace {
+// The line of each kind of event: its name and fields, in the order they are written.
+struct LineWriter {
+    const MatchTrace::Sink& trace;
+    void operator()(const SceneStateChanged& e) const {
+        trace("scene_state", {{"value", std::string(ToString(e.value))}});
+    }
+    void operator()(const UiStateChanged& e) const {
+        trace("ui_state", {{"value", std::string(ToString(e.value))}});
+    }
+    void operator()(const TextPopped& e) const {
+        trace("pop_text", {{"text", e.text}, {"color", e.color}, {"repeat", e.repeat}});
+    }
+    void operator()(const SoundPlayed& e) const { trace("sfx", {{"name", e.name}, {"pitch", e.pitch}}); }
+    void operator()(const LevelBuilt& e) const {
+        trace("level_built", {{"level", e.level}, {"real_level", e.realLevel}});
+    }
+    void operator()(const BombHopped& e) const { trace("hop", {{"target", e.target}}); }
+    void operator()(const BombReleased&) const { trace("release", {}); }
+    void operator()(const CarrierChanged& e) const {
+        std::string by = e.by == CarrierChanged::By::Pass ? "pass" : "pickup";
+        trace("carrier", {{"who", e.who}, {"by", by}});
+    }
+    void operator()(const CoinTaken& e) const { trace("coin", {{"who", e.who}}); }
+    void operator()(const BombExploded& e) const { trace("explode", {{"victims", e.victims}}); }
+    void operator()(const CharacterKilled& e) const { trace("kill", {{"who", e.who}}); }
+    void operator()(const PlayerDied&) const { trace("die", {}); }
+    void operator()(const PlayerWon&) const { trace("win", {}); }
+    void operator()(const LevelStarted& e) const {
+        trace("analytics", {{"name", std::string("level_started")}, {"level", e.level}});
+    }
+    void operator()(const LevelFinished& e) const {
+        trace("analytics", {{"name", std::string("level_finished")},
+                            {"completed", e.completed},
+                            {"score", static_cast<double>(e.score)},
+                            {"level", e.level}});
+    }
+    void operator()(const ResultOffered& e) const {
+        std::vector<MatchTrace::Record> buttons = {{{"button", std::string("ButtonRewarded")}, {"coins", e.rewarded}},
+                                                   {{"button", std::string("ButtonNormal")}, {"coins", e.normal}}};
+        trace("result_offer", {{"screen", std::string(ToString(e.screen))}, {"buttons", std::move(buttons)}});
+    }
+    // told by the report instead, when the match is booked
+    void operator()(const CoinsBooked&) const {}
+};
+}  // namespace
+
+void MatchTrace::Describe(const MatchEvent& event, const Sink& sink) {
+    std::visit(LineWriter{sink}, event);
+}
+
+void MatchTrace::Write(const MatchEvent& event) {
+    if (_out)
+        Describe(event,
+                 [this](std::string_view name, std::initializer_list<Field> fields) { Write(name, fields); });
 }
 
 void MatchTrace::Write(std::string_view event, std::initializer_list<Field> fields) {
-    if (_listener)
-        _listener(event, fields);
     if (!_out)
         return;
     std::ostream& out = *_out;
@@ -106,19 +163,4 @@ void MatchTrace::Write(std::string_view event, std::initializer_list<Field> fiel
         std::visit(ValueWriter{out}, value);
     }
     out << "}\n";
-}
-
-void MatchTrace::MirrorAnalytics(Analytics& analytics) {
-    analytics.observer = [this](const AnalyticsEvent& event) {
-        if (!on())
-            return;
-        if (event.kind == AnalyticsEvent::Kind::LevelStarted) {
-            Write("analytics", {{"name", std::string("level_started")}, {"level", event.level}});
-        } else {
-            Write("analytics", {{"name", std::string("level_finished")},
-                                {"completed", event.completed},
-                                {"score", static_cast<double>(event.score)},
-                                {"level", event.level}});
-        }
-    };
 }

@@ -9,16 +9,16 @@
 #include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
 #include "services/MatchContext.h"
+#include "services/MatchEvents.h"
 #include "services/MatchRules.h"
-#include "services/MatchTrace.h"
 #include "ui/CanvasLookup.h"
 
 void GUIManager::SetGuiActiveState(UIState state) {
     if (guiActiveState == state)
         return;
     guiActiveState = state;
-    if (trace().on())
-        trace().Write("ui_state", {{"value", std::string(ToString(state))}});
+    if (events().on())
+        events().Publish(UiStateChanged{state});
 }
 
 void GUIManager::OnCreate() {

@@ -10,12 +10,12 @@
 
 #include "platform/tween/TweenRunner.h"
 #include "services/MatchDisplay.h"
+#include "services/UIState.h"
 #include "ui/HowToPlayCard.h"
 #include "ui/Hud.h"
 #include "ui/MainMenuScreen.h"
 #include "ui/ResultScreens.h"
 #include "ui/SettingsPanel.h"
-#include "ui/UIState.h"
 
 // Owns everything on the interface canvas behind one state machine: it keeps the state, the transition
 // guard and the dim panel, and hands each section to a collaborator that owns its widgets: the in-game

@@ -13,7 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
 #include "services/AudioManager.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "services/ResourceLoader.h"
 #include "ui/CanvasLookup.h"
 #include "ui/GUIManager.h"
@@ -201,8 +201,8 @@ void Hud::KillCollectibleSection() {
 void Hud::PopText(std::optional<std::string> popText, bool repeatAnim, const std::string& textColor) {
     if (!popText)
         popText = _ui.SuccessTexts[static_cast<std::size_t>(_ui.engine().random.Range(0, 4))];
-    if (_ui.trace().on())
-        _ui.trace().Write("pop_text", {{"text", *popText}, {"color", textColor}, {"repeat", repeatAnim}});
+    if (_ui.events().on())
+        _ui.events().Publish(TextPopped{*popText, textColor, repeatAnim});
     // Under a result screen the match's news is told to the trace only.
     if (!_popupText || _ui.Dimmed())
         return;

@@ -7,7 +7,7 @@
 
 #include "platform/tween/TweenRunner.h"
 #include "services/MatchDisplay.h"
-#include "ui/UIState.h"
+#include "services/UIState.h"
 
 class GUIManager;
 class Text;

@@ -12,7 +12,7 @@
 #include "services/AudioManager.h"
 #include "services/LevelProgress.h"
 #include "services/MatchRules.h"
-#include "services/MatchTrace.h"
+#include "services/MatchEvents.h"
 #include "ui/CanvasLookup.h"
 #include "ui/GUIManager.h"
 #include "ui/NumberText.h"
@@ -217,13 +217,8 @@ void ResultScreens::KillLevelFailedSectionUi() {
 void ResultScreens::ArmButtons(UIState state) {
     _buttonState = true;
     _ui.Settle(state);
-    if (_ui.trace().on()) {
-        std::vector<MatchTrace::Record> buttons = {
-            {{"button", std::string("ButtonRewarded")}, {"coins", _offer.rewarded}},
-            {{"button", std::string("ButtonNormal")}, {"coins", _offer.normal}}};
-        _ui.trace().Write("result_offer",
-                          {{"screen", std::string(ToString(state))}, {"buttons", std::move(buttons)}});
-    }
+    if (_ui.events().on())
+        _ui.events().Publish(ResultOffered{state, _offer.rewarded, _offer.normal});
 }
 
 void ResultScreens::LevelSuccessButtons(ButtonType buttonType) {

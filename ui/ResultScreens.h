@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "services/MatchDisplay.h"
-#include "ui/UIState.h"
+#include "services/UIState.h"
 
 class GUIManager;
 class Button;

@@ -12,31 +12,18 @@
 #include <memory>
 
 #include "AssetValidation.h"
-#include "MatchReport.h"
 #include "Options.h"
-#include "core/Autopilot.h"
-#include "core/Boot.h"
-#include "platform/analytics/JsonLinesAnalytics.h"
+#include "app/runner/GameRunner.h"
 #include "platform/assets/AssetError.h"
-#include "platform/audio/OpenAlAudioDevice.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/Host.h"
 #include "platform/input/InputScript.h"
-#include "platform/input/ScriptedInput.h"
-#include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
-#include "platform/prefs/SqlitePrefsStore.h"
-#include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
 #include "platform/window/WindowOptions.h"
 #include "progression/PlayerPreferences.h"
-#include "services/MatchContext.h"
-#include "ui/HowToPlayCard.h"
 
 namespace {
-constexpr float headlessFrame = 1.0f / 60.0f;
-// A match the autopilot cannot finish in this much game time is a fault worth stopping for.
-constexpr double matchTimeLimit = 600.0;
-
 std::filesystem::path DefaultAssetsRoot() {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -145,146 +132,39 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
     return std::nullopt;
 }
 
-// The stores of what the run keeps, in the data folder; returns the preference store.
-PrefsStore& OpenStores(Engine& engine, const Options& options, DataFolder& data) {
-    auto store = std::make_unique<SqlitePrefsStore>(data);
-    if (options.level)
-        store->SetInt("level", *options.level);
-    PrefsStore& prefs = *store;
-    PlayerPreferences::UseStore(engine, std::move(store));
-    engine.analytics = std::make_unique<JsonLinesAnalytics>(data);
-    return prefs;
-}
+int Run(const Options& options, std::uint64_t seed) {
+    Engine engine(options.assetsRoot);
+    engine.random.Seed(seed);
+    HostOptions hostOptions;
+    hostOptions.headless = options.headless;
+    hostOptions.width = options.windowWidth;
+    hostOptions.height = options.windowHeight;
+    if (!options.safeArea.empty())
+        hostOptions.safeAreaInsets = WindowOptions::ParseSafeArea(options.safeArea);
+    hostOptions.keepWindowPicture = !options.screenshotFile.empty();
+    hostOptions.dataDir = options.dataDir;
+    hostOptions.traceFile = options.traceFile;
+    std::unique_ptr<Host> host = Host::Make(engine, hostOptions);
 
-// Runs the game until the options say the run is over; returns the exit code.
-int Play(Engine& engine, const Options& options, Window* window) {
-    std::unique_ptr<InputSource> source;
-    std::unique_ptr<MatchReport> report;
-    if (!options.inputFile.empty()) {
-        auto script = std::make_unique<ScriptedInput>();
-        InputScript::Load(options.inputFile, engine.display.renderScale(), *script);
-        source = std::move(script);
-    } else if (options.autoplay) {
-        source = std::make_unique<Autopilot>(engine);
-    }
-    if (options.autoplay)
-        report = std::make_unique<MatchReport>(engine, std::cout);
-    // Only a person at the window is shown how to play; scripts and the autopilot start with a tap, and
-    // so does a recording, which must replay as it was played.
-    if (window && !source && options.recordFile.empty())
-        HowToPlayCard::Offer(engine);
-    engine.input.SetSource(source.get());
-    std::ofstream record;
-    if (window && !options.recordFile.empty()) {
-        record.open(options.recordFile);
-        if (!record)
-            throw std::runtime_error(options.recordFile + ": cannot be written");
-        engine.input.observer = [&](const InputEvent& event) {
-            InputScript::WriteLine(record, engine.clock.time, event, engine.display.renderScale());
-        };
-    }
-
-    auto started = std::chrono::steady_clock::now();
-    int frames = 0;
-    double matchStart = 0.0;
-    int seen = 0;
-    bool stalled = false;
-    auto over = [&] {
-        if (engine.input.KeyPressed(Key::Escape))
-            return true;
-        if (options.frames >= 0 && frames >= options.frames)
-            return true;
-        if (options.until && engine.clock.time + 1e-6 >= *options.until)
-            return true;
-        if (!options.screenshotFile.empty() && engine.clock.time + 1e-6 >= options.screenshotAt)
-            return true;
-        if (report) {
-            if (report->finished() != seen) {
-                seen = report->finished();
-                matchStart = engine.clock.time;
-            }
-            // The last match ends through its result screen, as a player's would, so that what is
-            // stored agrees with what was printed.
-            if (report->booked() >= options.matches)
-                return true;
-            if (engine.clock.time - matchStart > matchTimeLimit)
-                return stalled = true;
-        }
-        // Headless with nothing to play and no limit: one frame shows the scene loads.
-        return !window && !report && options.frames < 0 && !options.until && frames > 0;
-    };
-    if (window) {
-        // Screenshots, recordings and replays step by whole headless frames: the same script then gives
-        // the same match in a window and headless.
-        bool fixedFrames =
-            !options.screenshotFile.empty() || !options.recordFile.empty() || !options.inputFile.empty();
-        window->Run([&] { return over() || (++frames, false); }, fixedFrames ? headlessFrame : 0.0f);
-        if (!options.screenshotFile.empty())
-            window->SaveScreenshot(options.screenshotFile);
-    } else {
-        while (!over()) {
-            engine.Step(headlessFrame);
-            ++frames;
-        }
-    }
-    engine.input.SetSource(nullptr);
-    engine.input.observer = nullptr;
-    if (stalled) {
-        std::cerr << "bombtag: match " << seen + 1 << " did not end within " << matchTimeLimit
-                  << " s of game time\n";
+    RunOptions run;
+    run.autoplay = options.autoplay;
+    run.matches = options.matches;
+    run.frames = options.frames;
+    run.until = options.until;
+    run.level = options.level;
+    run.inputFile = options.inputFile;
+    run.recordFile = options.recordFile;
+    run.screenshotFile = options.screenshotFile;
+    run.screenshotAt = options.screenshotAt;
+    run.traced = !options.traceFile.empty();
+    GameRunner runner(engine, *host, run);
+    int code = 1;
+    try {
+        runner.Start([&code](int ended) { code = ended; });
+    } catch (const WindowError& e) {
+        host->Fail(e);
         return 1;
     }
-    if (report)
-        report->PrintSummary(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-    return 0;
-}
-
-int Run(const Options& options, std::uint64_t seed) {
-    DataFolder data(options.dataDir.empty() ? DataFolder::DefaultLocation()
-                                            : std::filesystem::path(options.dataDir));
-    Engine engine(options.assetsRoot);
-    engine.pictures = !options.headless;
-    engine.random.Seed(seed);
-    engine.display.SetDeviceSize(options.windowWidth, options.windowHeight);
-    // as the window does, so that a headless run plays what a window of that size shows
-    engine.display.SetPortraitColumn(true);
-    WindowOptions windowOptions;
-    windowOptions.width = options.windowWidth;
-    windowOptions.height = options.windowHeight;
-    windowOptions.keepWindowPicture = !options.screenshotFile.empty();
-    if (!options.safeArea.empty()) {
-        windowOptions.safeAreaInsets = WindowOptions::ParseSafeArea(options.safeArea);
-        auto [left, top, right, bottom] = windowOptions.safeAreaInsets;
-        engine.display.SetSafeAreaInsets(left, top, right, bottom);
-    }
-    PrefsStore& prefs = OpenStores(engine, options, data);
-    std::ofstream trace;
-    if (!options.traceFile.empty()) {
-        trace.open(options.traceFile);
-        if (!trace)
-            throw std::runtime_error(options.traceFile + ": cannot be written");
-        MatchContext::Of(engine).trace.Open(&trace, &engine.clock);
-    }
-    MatchContext::Of(engine).trace.MirrorAnalytics(*engine.analytics);
-
-    std::unique_ptr<Window> window;
-    if (!options.headless) {
-        try {
-            window = std::make_unique<Window>(engine, windowOptions);
-        } catch (const WindowError& e) {
-            std::cerr << "bombtag: " << e.what()
-                      << "\nbombtag: no window could be opened; run with --headless\n";
-            return 1;
-        }
-        engine.audio = OpenAlAudioDevice::OpenDefault();
-    }
-    LoadMainScene(engine);
-    int code = Play(engine, options, window.get());
-    // Progress the disk refused all run long is lost: a headless run says so in its exit code too.
-    if (!prefs.SaveBeforeExit() && options.headless)
-        code = 1;
-    MatchContext::Of(engine).trace.Open(nullptr, nullptr);
     return code;
 }
 }  // namespace

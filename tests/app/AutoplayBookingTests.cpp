@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/SqlitePrefsStore.h"
 #include "tests/platform/prefs/TempFolder.h"
 #include "tests/support/BombtagRun.h"
 
@@ -19,8 +19,7 @@ struct Printed {
     int matches = 0;
     int won = 0;
     int lost = 0;
-    int coins = 0;
-    int credited = 0;  // the autopilot leaves through the rewarded button: four times a won match's coins
+    int coins = 0;  // what each match paid into the store, its result screen's reward included
     std::string summary;
 };
 
@@ -36,7 +35,6 @@ Printed ReadReport(const std::string& output) {
             ++printed.matches;
             (parts[2] == "won" ? printed.won : printed.lost) += 1;
             printed.coins += std::stoi(parts[3]);
-            printed.credited += std::stoi(parts[3]) * (parts[2] == "won" ? 4 : 1);
         } else if (line.starts_with("{\"matches\"")) {
             printed.summary = line;
         }
@@ -69,7 +67,7 @@ TEST(AutoplayRun, TheDataFolderHasBookedEveryPrintedMatch) {
         SqlitePrefsStore store(folder);
         EXPECT_EQ(store.GetInt("win_count", 0), printed.won);
         EXPECT_EQ(store.GetInt("lose_count", 0), printed.lost);
-        EXPECT_EQ(store.GetInt("coin", 0), printed.credited);
+        EXPECT_EQ(store.GetInt("coin", 0), printed.coins);
         EXPECT_EQ(store.GetInt("level", 0), 1 + printed.won);
 
         std::string analytics = ReadFile(data / "analytics.jsonl");

@@ -14,8 +14,8 @@
 
 #include "../support/SmallLevel.h"
 #include "../support/TempAssets.h"
+#include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/SqlitePrefsStore.h"
 #include "tests/platform/prefs/TempFolder.h"
 #include "tests/support/BombtagRun.h"
 

@@ -4,9 +4,9 @@
 
 #include <climits>
 
+#include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/MemoryPrefsStore.h"
-#include "platform/prefs/SqlitePrefsStore.h"
 #include "services/MatchContext.h"
 #include "tests/platform/prefs/TempFolder.h"
 

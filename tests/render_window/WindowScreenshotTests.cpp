@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlatformComponents.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
 
 namespace {

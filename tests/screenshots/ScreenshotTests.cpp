@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/render/FrameImage.h"
 #include "tests/support/BombtagRun.h"
 #include "tests/support/TraceFile.h"

@@ -25,8 +25,9 @@
 
 // The real main scene, headless: an in-memory preference store (optionally at a given level) or one the
 // test brings, the recording audio device and motor, and pointer input pushed by the test. The assets are the
-// build's unless a test brings a folder of its own. Frames are 1/60 s unless told otherwise. Every trace
-// event is kept in `events` (name and the event's text fields) so a test can read what happened and when.
+// build's unless a test brings a folder of its own. Frames are 1/60 s unless told otherwise.
+// Every match event is kept in `events` (the event itself, with the name, text fields and list of objects
+// the trace gives it) so a test can read what happened and when.
 class GameScene {
 public:
     struct Event {
@@ -34,6 +35,7 @@ public:
         double time;
         std::vector<std::pair<std::string, std::string>> text;  // the event's string fields
         std::vector<MatchTrace::Record> records;                // its list of objects, if it has one
+        MatchEvent value;
         std::string Field(const std::string& key) const {
             for (const auto& [k, v] : text) {
                 if (k == key)
@@ -64,17 +66,19 @@ public:
         auto device = std::make_unique<RecordingAudioDevice>();
         audio = device.get();
         engine.audio = std::move(device);
-        managers().trace.Listen(
-            [this](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
-                Event event{std::string(name), engine.clock.time, {}, {}};
-                for (const auto& [key, value] : fields) {
-                    if (auto* text = std::get_if<std::string>(&value))
-                        event.text.emplace_back(std::string(key), *text);
-                    if (auto* records = std::get_if<std::vector<MatchTrace::Record>>(&value))
-                        event.records = *records;
-                }
-                events.push_back(std::move(event));
-            });
+        _heard = managers().events.Subscribe([this](const MatchEvent& value) {
+            MatchTrace::Describe(value,
+                                 [&](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
+                                     Event event{std::string(name), engine.clock.time, {}, {}, value};
+                                     for (const auto& [key, field] : fields) {
+                                         if (auto* text = std::get_if<std::string>(&field))
+                                             event.text.emplace_back(std::string(key), *text);
+                                         if (auto* records = std::get_if<std::vector<MatchTrace::Record>>(&field))
+                                             event.records = *records;
+                                     }
+                                     events.push_back(std::move(event));
+                                 });
+        });
         LoadMainScene(engine);
     }
 
@@ -192,4 +196,7 @@ public:
     RecordingAudioDevice* audio = nullptr;
     RecordingHaptics* haptics = nullptr;
     std::vector<Event> events;
+
+private:
+    MatchEvents::Subscription _heard;  // goes before the events it fills
 };

@@ -26,9 +26,7 @@ struct InProcessGame {
     explicit InProcessGame(std::uint64_t seed) : engine(BOMBTAG_TEST_ASSETS), pilot(engine) {
         engine.random.Seed(seed);
         engine.display.SetDeviceSize(540, 960);
-        MatchTrace& trace = MatchContext::Of(engine).trace;
-        trace.Open(&written, &engine.clock);
-        trace.MirrorAnalytics(*engine.analytics);
+        MatchContext::Of(engine).trace.Open(&written, &engine.clock);
         LoadMainScene(engine);
         engine.input.SetSource(&pilot);
     }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/prefs/DataFolder.h"
-#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/desktop/SqlitePrefsStore.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/UiRect.h"
 #include "tests/platform/prefs/TempFolder.h"

@@ -121,6 +121,20 @@ class Autopilot(BrowserTest):
         self.assertEqual(sum('"level_started"' in line for line in kept),
                          sum(line.get("name") == "level_started" for line in events(trace, "analytics")))
 
+    def test_every_printed_match_is_booked(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&autoplay=1&matches=2&headless=1&trace=1")
+        b.wait_for("window.bombtag.summary !== null", 300)
+        self.assertEqual(b.js("window.bombtag.summary")["matches"], 2)
+        trace = b.trace()
+        finished = [line for line in events(trace, "analytics") if line["name"] == "level_finished"]
+        self.assertEqual(len(finished), 2, "a printed match was not booked")
+        kept = b.js("localStorage.getItem('bombtag.analytics') || ''")
+        self.assertEqual(kept.count('"level_finished"'), 2)
+        # the stored level is where the booked results left it
+        won = sum(line["completed"] for line in finished)
+        self.assertEqual(b.js("Number((localStorage.getItem('bombtag.prefs.level') || 'i:1').slice(2))"), 1 + won)
+
 
 class HiddenTab(BrowserTest):
     """A match stands still while its tab is hidden behind another and carries on when it comes back,

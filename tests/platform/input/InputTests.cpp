@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/desktop/SdlInput.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/input/SdlInput.h"
 
 TEST(Input, PointerReportsPressHoldAndReleaseFrameByFrame) {
     Input input;

@@ -4,9 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/NullRenderer.h"
-#include "platform/window/Window.h"
 #include "platform/window/WindowError.h"
 #include "platform/window/WindowOptions.h"
 

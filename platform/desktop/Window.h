@@ -4,7 +4,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 
-#include "platform/input/SdlInput.h"
+#include "platform/desktop/SdlInput.h"
 #include "platform/window/WindowOptions.h"
 
 class Engine;

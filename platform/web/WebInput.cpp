@@ -1,4 +1,4 @@
-#include "platform/input/WebInput.h"
+#include "platform/web/WebInput.h"
 
 #include <emscripten/html5.h>
 

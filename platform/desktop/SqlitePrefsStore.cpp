@@ -1,4 +1,4 @@
-#include "platform/prefs/SqlitePrefsStore.h"
+#include "platform/desktop/SqlitePrefsStore.h"
 
 #include <sqlite3.h>
 

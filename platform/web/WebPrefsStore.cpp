@@ -1,8 +1,8 @@
-#include "platform/prefs/WebPrefsStore.h"
+#include "platform/web/WebPrefsStore.h"
 
 #include <charconv>
 
-#include "platform/prefs/WebStorage.h"
+#include "platform/web/WebStorage.h"
 
 WebPrefsStore::WebPrefsStore(std::string prefix) : _prefix(std::move(prefix)) {}
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 
-#include "platform/input/WebInput.h"
+#include "platform/web/WebInput.h"
 
 class Engine;
 class GlRenderer;

@@ -1,4 +1,4 @@
-#include "platform/haptics/WebHaptics.h"
+#include "platform/web/WebHaptics.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "platform/window/WebWindow.h"
+#include "platform/web/WebWindow.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -8,7 +8,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/haptics/NullHaptics.h"
-#include "platform/haptics/WebHaptics.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
 #include "platform/window/WindowError.h"

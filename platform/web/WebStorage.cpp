@@ -1,4 +1,4 @@
-#include "platform/prefs/WebStorage.h"
+#include "platform/web/WebStorage.h"
 
 #include <emscripten.h>
 

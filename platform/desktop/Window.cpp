@@ -1,4 +1,4 @@
-#include "platform/window/Window.h"
+#include "platform/desktop/Window.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include "platform/engine/Engine.h"
 #include "platform/haptics/NullHaptics.h"
-#include "platform/haptics/SdlHaptics.h"
+#include "platform/desktop/SdlHaptics.h"
 #include "platform/input/Input.h"
 
 #include "platform/render/GlRenderer.h"

@@ -1,6 +1,6 @@
-#include "platform/haptics/SdlHaptics.h"
+#include "platform/desktop/SdlHaptics.h"
 
-#include "platform/input/SdlInput.h"
+#include "platform/desktop/SdlInput.h"
 
 namespace {
 constexpr float rumbleStrength = 0.8f;  // strong enough to feel in a pad held loosely

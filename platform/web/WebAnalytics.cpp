@@ -1,8 +1,8 @@
-#include "platform/analytics/WebAnalytics.h"
+#include "platform/web/WebAnalytics.h"
 
 #include <algorithm>
 
-#include "platform/prefs/WebStorage.h"
+#include "platform/web/WebStorage.h"
 
 WebAnalytics::WebAnalytics(std::string key, int keep) : _key(std::move(key)), _keep(std::max(keep, 1)) {}
 

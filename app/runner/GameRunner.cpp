@@ -1,0 +1,140 @@
+#include "app/runner/GameRunner.h"
+
+#include <stdexcept>
+
+#include "app/runner/MatchReport.h"
+#include "core/Autopilot.h"
+#include "core/Boot.h"
+#include "platform/engine/Engine.h"
+#include "platform/host/Host.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/prefs/PrefsStore.h"
+#include "progression/PlayerPreferences.h"
+#include "services/MatchContext.h"
+#include "ui/HowToPlayCard.h"
+
+namespace {
+constexpr float fixedFrame = 1.0f / 60.0f;
+// A match the autopilot cannot finish in this much game time is a fault worth stopping for.
+constexpr double matchTimeLimit = 600.0;
+}  // namespace
+
+GameRunner::GameRunner(Engine& engine, Host& host, RunOptions options)
+    : _engine(engine), _host(host), _options(std::move(options)) {}
+
+GameRunner::~GameRunner() {
+    _engine.input.SetSource(nullptr);
+    _engine.input.observer = nullptr;
+    MatchContext::Of(_engine).trace.Open(nullptr, nullptr);
+}
+
+void GameRunner::OpenStores() {
+    std::unique_ptr<PrefsStore> store = _host.OpenPrefs();
+    _prefs = store.get();
+    if (_options.level)
+        store->SetInt("level", *_options.level);
+    PlayerPreferences::UseStore(_engine, std::move(store));
+    _engine.analytics = _host.OpenAnalytics();
+    if (std::ostream* out = _host.trace())
+        MatchContext::Of(_engine).trace.Open(out, &_engine.clock);
+}
+
+void GameRunner::ChooseInput() {
+    if (!_options.inputFile.empty()) {
+        auto script = std::make_unique<ScriptedInput>();
+        try {
+            InputScript::Load(_options.inputFile, _engine.display.renderScale(), *script);
+            _source = std::move(script);
+        } catch (const InputScript::Error& e) {
+            if (!_options.inputOptional)
+                throw;
+            // the message names the host's copy of the script; the player knows it by its own name
+            std::string why = e.what();
+            if (!_options.inputName.empty() && why.rfind(_options.inputFile, 0) == 0)
+                why = _options.inputName + why.substr(_options.inputFile.size());
+            _host.Notice("input=" + _options.inputName + " is left out: " + why);
+        }
+    }
+    if (!_source && _options.autoplay)
+        _source = std::make_unique<Autopilot>(_engine);
+    if (_options.autoplay)
+        _report = std::make_unique<MatchReport>(_engine, _host.report());
+    _engine.input.SetSource(_source.get());
+    // Only a person at the window is shown how to play; scripts, the autopilot and traced runs start with
+    // a tap, and so does a recording, which must replay as it was played.
+    if (_host.windowed() && !_source && _options.recordFile.empty() && !_options.traced)
+        HowToPlayCard::Offer(_engine);
+    if (_host.windowed() && !_options.recordFile.empty()) {
+        _record.open(_options.recordFile);
+        if (!_record)
+            throw std::runtime_error(_options.recordFile + ": cannot be written");
+        _engine.input.observer = [this](const InputEvent& event) {
+            InputScript::WriteLine(_record, _engine.clock.time, event, _engine.display.renderScale());
+        };
+    }
+}
+
+void GameRunner::Start(std::function<void(int code)> ended) {
+    OpenStores();
+    _host.OpenWindow();
+    LoadMainScene(_engine);
+    _host.SceneLoaded();
+    ChooseInput();
+    // Scripts, the autopilot, recordings and screenshots step by whole frames: the same input then
+    // plays the same match in a window, headless and in the browser.
+    bool fixedFrames =
+        _source || !_options.recordFile.empty() || !_options.screenshotFile.empty() || !_host.windowed();
+    _started = std::chrono::steady_clock::now();
+    _host.Run([this] { return Over() || (++_frames, false); }, fixedFrames ? fixedFrame : 0.0f,
+              [this, ended = std::move(ended)] {
+                  int code = Finish();
+                  if (ended)
+                      ended(code);
+              });
+}
+
+bool GameRunner::Over() {
+    const RunOptions& o = _options;
+    if (o.escapeEnds && _engine.input.KeyPressed(Key::Escape))
+        return true;
+    if (o.frames >= 0 && _frames >= o.frames)
+        return true;
+    if (o.until && _engine.clock.time + 1e-6 >= *o.until)
+        return true;
+    if (!o.screenshotFile.empty() && _engine.clock.time + 1e-6 >= o.screenshotAt)
+        return true;
+    if (_report) {
+        if (_report->finished() != _seen) {
+            _seen = _report->finished();
+            _matchStart = _engine.clock.time;
+        }
+        // The last match ends through its result screen, as a player's would, so that what is
+        // stored agrees with what was printed.
+        if (_report->booked() >= o.matches)
+            return true;
+        if (_engine.clock.time - _matchStart > matchTimeLimit)
+            return _stalled = true;
+    }
+    // Headless with nothing to play and no limit: one frame shows the scene loads.
+    return !_host.windowed() && !_report && o.frames < 0 && !o.until && _frames > 0;
+}
+
+int GameRunner::Finish() {
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    _engine.input.SetSource(nullptr);
+    _engine.input.observer = nullptr;
+    if (!_options.screenshotFile.empty())
+        _host.SaveScreenshot(_options.screenshotFile);
+    if (_stalled) {
+        _host.Notice("match " + std::to_string(_seen + 1) + " did not end within " +
+                     std::to_string(static_cast<int>(matchTimeLimit)) + " s of game time");
+        return 1;
+    }
+    if (_report)
+        _report->PrintSummary(wallSeconds);
+    // Progress the disk refused all run long is lost: a run without a window says so in its exit code too.
+    if (_prefs && !_prefs->SaveBeforeExit() && !_host.windowed())
+        return 1;
+    return 0;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "app/runner/RunOptions.h"
+
+class Engine;
+class Host;
+class InputSource;
+class MatchReport;
+class PrefsStore;
+
+// One run of the game on any host: it opens the stores and the trace, loads the main scene, picks who
+// plays the player (an input script, the autopilot, or the player's own pointer), and runs frames until
+// the run is over: the frames or game time asked for, Escape, or with the autopilot every match printed
+// also booked (its result screen left, so the store and the analytics count it). A match the autopilot
+// cannot end within 600 s of game time stops the run as a fault. The report's summary gives the elapsed
+// time of the run.
+class GameRunner {
+public:
+    GameRunner(Engine& engine, Host& host, RunOptions options);
+    ~GameRunner();
+    GameRunner(const GameRunner&) = delete;
+    GameRunner& operator=(const GameRunner&) = delete;
+
+    // Starts the run; `ended` gets the exit code once the run is over (before Start returns on a host
+    // whose loop blocks, later in the browser). Throws on a store, window, script or asset that fails.
+    void Start(std::function<void(int code)> ended);
+
+private:
+    void OpenStores();
+    void ChooseInput();
+    bool Over();
+    int Finish();
+
+    Engine& _engine;
+    Host& _host;
+    RunOptions _options;
+    std::unique_ptr<InputSource> _source;
+    std::unique_ptr<MatchReport> _report;
+    PrefsStore* _prefs = nullptr;  // the store the run opened, owned by the game's preferences
+    std::ofstream _record;
+    std::chrono::steady_clock::time_point _started;
+    int _frames = 0;
+    int _seen = 0;  // matches finished when the current one started
+    double _matchStart = 0.0;
+    bool _stalled = false;
+};

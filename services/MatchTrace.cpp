@@ -128,8 +128,9 @@ struct LineWriter {
                             {"level", e.level}});
     }
     void operator()(const ResultOffered& e) const {
-        std::vector<MatchTrace::Record> buttons = {{{"button", std::string("ButtonRewarded")}, {"coins", e.rewarded}},
-                                                   {{"button", std::string("ButtonNormal")}, {"coins", e.normal}}};
+        std::vector<MatchTrace::Record> buttons = {
+            {{"button", std::string("ButtonRewarded")}, {"coins", e.rewarded}},
+            {{"button", std::string("ButtonNormal")}, {"coins", e.normal}}};
         trace("result_offer", {{"screen", std::string(ToString(e.screen))}, {"buttons", std::move(buttons)}});
     }
     // told by the report instead, when the match is booked

@@ -156,7 +156,6 @@ int Run(const Options& options, std::uint64_t seed) {
     run.recordFile = options.recordFile;
     run.screenshotFile = options.screenshotFile;
     run.screenshotAt = options.screenshotAt;
-    run.traced = !options.traceFile.empty();
     GameRunner runner(engine, *host, run);
     int code = 1;
     try {

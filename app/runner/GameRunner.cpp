@@ -61,9 +61,9 @@ void GameRunner::ChooseInput() {
     if (_options.autoplay)
         _report = std::make_unique<MatchReport>(_engine, _host.report());
     _engine.input.SetSource(_source.get());
-    // Only a person at the window is shown how to play; scripts, the autopilot and traced runs start with
+    // Only a person at the window is shown how to play; scripts, the autopilot and traced pages start with
     // a tap, and so does a recording, which must replay as it was played.
-    if (_host.windowed() && !_source && _options.recordFile.empty() && !_options.traced)
+    if (_host.windowed() && !_source && _options.recordFile.empty() && !_options.tracedPage)
         HowToPlayCard::Offer(_engine);
     if (_host.windowed() && !_options.recordFile.empty()) {
         _record.open(_options.recordFile);

@@ -19,6 +19,6 @@ struct RunOptions {
     std::string recordFile;  // in a window: the player's own input is written here as a script
     std::string screenshotFile;
     double screenshotAt = 1.0;
-    bool escapeEnds = true;  // Escape (from the keyboard or a script) ends the run
-    bool traced = false;     // the run keeps a trace: a developer's or a test's, never shown how to play
+    bool escapeEnds = true;   // Escape (from the keyboard or a script) ends the run
+    bool tracedPage = false;  // a page that hands its trace to a test: nobody there to show how to play
 };

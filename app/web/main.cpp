@@ -31,7 +31,7 @@ void Start(WebGame& game) {
         run.inputName = address.input;
         run.inputOptional = true;
     }
-    run.traced = address.trace;
+    run.tracedPage = address.trace;
     // the page is the player's to leave; a key never ends the game under it
     run.escapeEnds = false;
     game.runner = std::make_unique<GameRunner>(game.engine, *game.host, run);

@@ -67,17 +67,17 @@ public:
         audio = device.get();
         engine.audio = std::move(device);
         _heard = managers().events.Subscribe([this](const MatchEvent& value) {
-            MatchTrace::Describe(value,
-                                 [&](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
-                                     Event event{std::string(name), engine.clock.time, {}, {}, value};
-                                     for (const auto& [key, field] : fields) {
-                                         if (auto* text = std::get_if<std::string>(&field))
-                                             event.text.emplace_back(std::string(key), *text);
-                                         if (auto* records = std::get_if<std::vector<MatchTrace::Record>>(&field))
-                                             event.records = *records;
-                                     }
-                                     events.push_back(std::move(event));
-                                 });
+            MatchTrace::Describe(
+                value, [&](std::string_view name, std::initializer_list<MatchTrace::Field> fields) {
+                    Event event{std::string(name), engine.clock.time, {}, {}, value};
+                    for (const auto& [key, field] : fields) {
+                        if (auto* text = std::get_if<std::string>(&field))
+                            event.text.emplace_back(std::string(key), *text);
+                        if (auto* records = std::get_if<std::vector<MatchTrace::Record>>(&field))
+                            event.records = *records;
+                    }
+                    events.push_back(std::move(event));
+                });
         });
         LoadMainScene(engine);
     }

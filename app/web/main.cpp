@@ -24,6 +24,7 @@
 #include "platform/window/WindowError.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
+#include "services/MatchRules.h"
 
 // clang-format off
 EM_JS(void, page_trace_line, (const char* line, int keep), { bombtag.traceLine(UTF8ToString(line), keep); });
@@ -144,6 +145,13 @@ void Start(WebGame& game) {
     // scripted and autopilot runs step by whole frames, so they play the match a headless run plays
     float fixedDelta = game.source ? fixedFrame : 0.0f;
     WebWindow* window = game.window.get();
+    // A player coming back to the tab finds a match under way waiting for them; a script or the autopilot
+    // has nobody to tap, and carries on.
+    if (!game.source)
+        window->HoldOnReturn([&game] {
+            const Ref<MatchRules>& rules = MatchContext::Of(game.engine).registry.gameplayManager;
+            return rules && rules->state() == SceneState::InGame;
+        });
     window->Run(
         [&game, window] {
             game.wallSeconds += window->lastFrameMilliseconds() / 1000.0;
@@ -159,14 +167,13 @@ namespace {
 WebGame* pageGame = nullptr;  // the page's one game, for the calls the page makes into it
 }  // namespace
 
-// Writes the last frame drawn, at the game's screen size, to /screenshot.png for the page to read;
-// returns 0 when there is none (no window, nothing drawn yet).
+// Writes the last frame drawn to /screenshot.png for the page to read (the whole canvas where the game
+// keeps a column); returns 0 when there is none yet (no window, nothing drawn; ask again a frame later).
 extern "C" EMSCRIPTEN_KEEPALIVE int bombtag_screenshot() {
     if (!pageGame || !pageGame->window)
         return 0;
     try {
-        pageGame->window->renderer().LastFrame().SavePng("/screenshot.png");
-        return 1;
+        return pageGame->window->SaveScreenshot("/screenshot.png") ? 1 : 0;
     } catch (const std::exception& e) {
         page_notice((std::string("no screenshot: ") + e.what()).c_str());
         return 0;

@@ -157,6 +157,142 @@ class HiddenTab(BrowserTest):
         self.assertLess(game_after - game_visible, page_after - page_visible + 0.05)
 
 
+def scaled_script(width, keep):
+    """match.jsonl's first `keep` lines for a game drawn `width` CSS pixels across: the script was
+    written for a 540-pixel-wide phone, and a script's pixels are the device's."""
+    lines = []
+    for line in read("match.jsonl").decode().splitlines()[:keep]:
+        event = json.loads(line)
+        for axis in ("x", "y"):
+            if axis in event:
+                event[axis] = round(event[axis] * width / 540.0, 2)
+        lines.append(json.dumps(event))
+    return ("\n".join(lines) + "\n").encode()
+
+
+def column_of(width, height):
+    """Where a browser window keeps the portrait game: (left, width) in CSS pixels."""
+    if width * 16 <= height * 9:
+        return 0, width
+    across = max(1, round(height * 9 / 16))
+    return (width - across) // 2, across
+
+
+class WideWindow:
+    """A window wider than a phone keeps the game in a portrait column with the sky on both sides, and a
+    finger on the result screen's button, at its place in the column, presses it."""
+
+    def test_the_column_and_its_result_button(self):
+        b = self.browser
+        left, across = column_of(self.width, self.height)
+        # the script plays the match but leaves the result screen's button to the finger
+        self.server.extra["/test/column.jsonl"] = scaled_script(across, 7)
+        b.load(self.server.url + "?seed=7&level=3&trace=1&input=test/column.jsonl")
+        b.wait_for("['FailLevel', 'SuccessLevel'].includes(window.bombtag.state)", 240)
+        self.check_sky_beside_the_column(left, across)
+        # the button's place in match.jsonl, taken into the column
+        b.touch(left + across * 270 / 540, self.height * (1 - 330 / 960))
+        b.wait_for("window.bombtag.trace.filter(l => l.includes('\"level_built\"')).length >= 2", 30)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+    def check_sky_beside_the_column(self, left, across):
+        shot = self.browser.screenshot()
+        out = os.environ.get("BOMBTAG_WEB_SHOTS")
+        if out:
+            os.makedirs(out, exist_ok=True)
+            with open(os.path.join(out, "web-%dx%d.png" % (self.width, self.height)), "wb") as f:
+                f.write(shot)
+        width, height, rows, channels = png.read(shot)
+        self.assertEqual((width, height), (self.width, self.height), "the picture is not the whole window")
+
+        def pixel(x, y):
+            return tuple(rows[y][x * channels:x * channels + 3])
+
+        sky = pixel(0, 0)
+        beside = [x for x in range(0, left - 1, 7)] + [x for x in range(left + across + 1, width, 7)]
+        for y in range(0, height, 13):
+            for x in beside:
+                self.assertEqual(pixel(x, y), sky, "at %d, %d, beside the column" % (x, y))
+        self.assertGreater(sum(sky), 3 * 96, "the sky beside the column is dark: %s" % (sky,))
+        inside = {pixel(x, y) for y in range(0, height, 9) for x in range(left + 2, left + across - 2, 5)}
+        self.assertGreater(len(inside), 20, "the column is nearly one colour")
+
+
+class LandscapePhone(WideWindow, BrowserTest):
+    width, height = 844, 390
+
+
+class DesktopBrowser(WideWindow, BrowserTest):
+    width, height = 1280, 800
+
+
+class ReturnToAMatch(BrowserTest):
+    """A player who comes back to the tab mid-match finds it waiting behind "tap to continue", with game
+    time standing still until the tap."""
+
+    def test_the_match_waits_for_a_tap(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.touch(270, 600)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        self.assertFalse(b.js("window.bombtag.held"))
+        game_tab = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        time.sleep(0.5)
+        b.driver.switch_to.window(game_tab)
+        b.wait_for("document.visibilityState === 'visible' && window.bombtag.held", 10)
+        self.assertEqual(b.js("getComputedStyle(document.getElementById('hold')).display"), "flex")
+        waiting = b.js("window.bombtag.gameTime()")
+        time.sleep(1.0)
+        self.assertEqual(b.js("window.bombtag.gameTime()"), waiting, "the match ran before the tap")
+        b.touch(270, 480)
+        b.wait_for("!window.bombtag.held && window.bombtag.gameTime() > %r" % waiting, 10)
+        self.assertEqual(b.js("getComputedStyle(document.getElementById('hold')).display"), "none")
+        # the finger that answered the overlay did not reach the game
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+
+class FirstLoad(BrowserTest):
+    """What a first visit fetches: compressed, under 1.3 MB on the wire in all; a second visit asks again
+    for every file and is told that none changed; nothing goes wrong on the console meanwhile."""
+
+    budget = 1300 * 1000
+
+    def setUp(self):
+        self.server = browser.Server(SITE)
+        self.browser = browser.Browser(self.width, self.height, logs=True)
+
+    def test_a_compressed_first_load_and_a_cheap_reload_on_a_clean_console(self):
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.wait_for("window.bombtag.gameTime() > 1", 30)
+        # the offline cache copies the files once the game is up, from the browser's own cache
+        b.js("navigator.serviceWorker.ready.then(() => { window.testWorker = true; })")
+        b.wait_for("window.testWorker", 60)
+        answers = {e["params"]["response"]["url"].rsplit("/", 1)[-1]: e["params"]["response"]
+                   for e in b.network_events() if e["method"] == "Network.responseReceived"}
+        for name in ("bombtag.wasm", "bombtag.data", "bombtag.js", "loader.js"):
+            headers = {k.lower(): v for k, v in answers[name]["headers"].items()}
+            self.assertEqual(headers.get("content-encoding"), "br", name)
+        first, _ = self.server.counted()
+        self.assertLess(first, self.budget)
+        problems = [entry for entry in b.console()
+                    if entry["level"] in ("SEVERE", "ERROR") or "WebGL" in entry["message"]]
+        self.assertEqual(problems, [])
+
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        again, asked = self.server.counted()
+        statuses = dict(asked)
+        for name in ("/bombtag.wasm", "/bombtag.data", "/bombtag.js", "/loader.js"):
+            self.assertEqual(statuses.get(name), 304, asked)
+        self.assertLess(again, first / 50)
+        self.assertEqual([entry for entry in b.console() if entry["level"] == "SEVERE"], [])
+
+
 class BadAddress(BrowserTest):
     """Malformed address parameters are named, left out, and the game starts without them."""
 

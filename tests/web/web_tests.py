@@ -4,8 +4,10 @@
 
 Exits with 77 (skipped) when the browser tools or the built site are missing."""
 
+import io
 import json
 import os
+import re
 import sys
 import time
 import unittest
@@ -178,6 +180,31 @@ def column_of(width, height):
     return (width - across) // 2, across
 
 
+def check_column(test, shot, width, height, name):
+    """`shot` is the whole `width` x `height` window: the sky's one colour on both sides of the column, the
+    game inside it. Keeps the picture under BOMBTAG_WEB_SHOTS as `name`."""
+    out = os.environ.get("BOMBTAG_WEB_SHOTS")
+    if out:
+        os.makedirs(out, exist_ok=True)
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(shot)
+    left, across = column_of(width, height)
+    shot_width, shot_height, rows, channels = png.read(shot)
+    test.assertEqual((shot_width, shot_height), (width, height), "the picture is not the whole window")
+
+    def pixel(x, y):
+        return tuple(rows[y][x * channels:x * channels + 3])
+
+    sky = pixel(0, 0)
+    beside = list(range(0, left - 1, 7)) + list(range(left + across + 1, width, 7))
+    for y in range(0, height, 13):
+        for x in beside:
+            test.assertEqual(pixel(x, y), sky, "at %d, %d, beside the column" % (x, y))
+    test.assertGreater(sum(sky), 3 * 96, "the sky beside the column is dark: %s" % (sky,))
+    inside = {pixel(x, y) for y in range(0, height, 9) for x in range(left + 2, left + across - 2, 5)}
+    test.assertGreater(len(inside), 20, "the column is nearly one colour")
+
+
 class WideWindow:
     """A window wider than a phone keeps the game in a portrait column with the sky on both sides, and a
     finger on the result screen's button, at its place in the column, presses it."""
@@ -189,34 +216,12 @@ class WideWindow:
         self.server.extra["/test/column.jsonl"] = scaled_script(across, 7)
         b.load(self.server.url + "?seed=7&level=3&trace=1&input=test/column.jsonl")
         b.wait_for("['FailLevel', 'SuccessLevel'].includes(window.bombtag.state)", 240)
-        self.check_sky_beside_the_column(left, across)
+        check_column(self, b.screenshot(), self.width, self.height, "web-%dx%d.png" % (self.width, self.height))
         # the button's place in match.jsonl, taken into the column
         b.touch(left + across * 270 / 540, self.height * (1 - 330 / 960))
         b.wait_for("window.bombtag.trace.filter(l => l.includes('\"level_built\"')).length >= 2", 30)
         b.wait_for("window.bombtag.state === 'MainMenu'", 30)
         self.assertIsNone(b.js("window.bombtag.error"))
-
-    def check_sky_beside_the_column(self, left, across):
-        shot = self.browser.screenshot()
-        out = os.environ.get("BOMBTAG_WEB_SHOTS")
-        if out:
-            os.makedirs(out, exist_ok=True)
-            with open(os.path.join(out, "web-%dx%d.png" % (self.width, self.height)), "wb") as f:
-                f.write(shot)
-        width, height, rows, channels = png.read(shot)
-        self.assertEqual((width, height), (self.width, self.height), "the picture is not the whole window")
-
-        def pixel(x, y):
-            return tuple(rows[y][x * channels:x * channels + 3])
-
-        sky = pixel(0, 0)
-        beside = [x for x in range(0, left - 1, 7)] + [x for x in range(left + across + 1, width, 7)]
-        for y in range(0, height, 13):
-            for x in beside:
-                self.assertEqual(pixel(x, y), sky, "at %d, %d, beside the column" % (x, y))
-        self.assertGreater(sum(sky), 3 * 96, "the sky beside the column is dark: %s" % (sky,))
-        inside = {pixel(x, y) for y in range(0, height, 9) for x in range(left + 2, left + across - 2, 5)}
-        self.assertGreater(len(inside), 20, "the column is nearly one colour")
 
 
 class LandscapePhone(WideWindow, BrowserTest):
@@ -225,6 +230,95 @@ class LandscapePhone(WideWindow, BrowserTest):
 
 class DesktopBrowser(WideWindow, BrowserTest):
     width, height = 1280, 800
+
+
+class UprightScreens(BrowserTest):
+    """A tablet held upright is still wider than a phone and gets the column; a phone's own shape fills
+    the screen. Turning the phone mid-match lays the game out again at once, both ways."""
+
+    width, height = 360, 640
+
+    def resize(self, width, height):
+        self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.browser.wait_for("canvas.width === %d && canvas.height === %d" % (width, height), 10)
+
+    def game_screen(self):
+        shot = self.browser.screenshot()
+        width, height, _, _ = png.read(shot)
+        return width, height, shot
+
+    def test_each_shape_and_a_turn_mid_match(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        self.assertEqual(self.game_screen()[:2], (480, 853))
+        self.resize(768, 1024)
+        check_column(self, b.screenshot(), 768, 1024, "web-768x1024.png")
+        self.resize(390, 844)
+        b.touch(195, 600)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        width, height, _ = self.game_screen()
+        self.assertEqual(width, 480)
+        self.assertAlmostEqual(height, 480 * 844 / 390, delta=1)
+        self.resize(844, 390)
+        check_column(self, b.screenshot(), 844, 390, "web-turned-844x390.png")
+        self.resize(390, 844)
+        width, height, shot = self.game_screen()
+        self.assertEqual(width, 480)
+        self.assertAlmostEqual(height, 480 * 844 / 390, delta=1)
+        self.resize(360, 640)
+        width, height, shot = self.game_screen()
+        self.assertEqual((width, height), (480, 853))
+        out = os.environ.get("BOMBTAG_WEB_SHOTS")
+        if out:
+            with open(os.path.join(out, "web-360x640.png"), "wb") as f:
+                f.write(shot)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+
+class ShippedFonts(unittest.TestCase):
+    """The fonts the page carries hold every character the game's texts, the bot names and Latin-1 use,
+    drawn as the system's fonts draw them, at a fraction of their size."""
+
+    def shipped(self):
+        with open(os.path.join(SITE, "bombtag.js"), encoding="utf-8") as f:
+            script = f.read()
+        with open(os.path.join(SITE, "bombtag.data"), "rb") as f:
+            data = f.read()
+        found = {}
+        for match in re.finditer(r'"filename":"(/usr/share/fonts/[^"]+\.ttf)","start":(\d+),"end":(\d+)', script):
+            found[match.group(1)] = data[int(match.group(2)):int(match.group(3))]
+        return found
+
+    def test_every_character_the_game_shows(self):
+        try:
+            from fontTools.ttLib import TTFont
+        except ImportError:
+            self.skipTest("fontTools is not installed")
+        fonts = self.shipped()
+        self.assertEqual(sorted(os.path.basename(name) for name in fonts), ["DejaVuSans-Bold.ttf", "DejaVuSans.ttf"])
+        root = os.path.join(HERE, "..", "..", "assets")
+        with open(os.path.join(root, "Resources", "Util", "EnemyNames.txt"), encoding="utf-8") as f:
+            wanted = set(f.read()) - {"\n", "\r"}
+        with open(os.path.join(root, "Scenes", "Main.json"), encoding="utf-8") as f:
+            texts = re.findall(r'"text":\s*"((?:[^"\\]|\\.)*)"', f.read())
+        wanted |= set("".join(json.loads('"%s"' % text) for text in texts))
+        wanted |= {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)} | {"\uFFFD"}
+        for name, data in sorted(fonts.items()):
+            with self.subTest(font=name):
+                cut = TTFont(io.BytesIO(data))
+                whole = TTFont(name)
+                cmap = cut.getBestCmap()
+                self.assertEqual(sorted(c for c in wanted if ord(c) not in cmap), [])
+                self.assertLess(len(data), os.path.getsize(name) / 10)
+                # the same outlines and advances as the system's font
+                for c in "AgWé€ñ0?\uFFFD":
+                    if ord(c) not in cmap:
+                        continue
+                    mine, theirs = cut["glyf"][cmap[ord(c)]], whole["glyf"][whole.getBestCmap()[ord(c)]]
+                    self.assertEqual(mine.getCoordinates(cut["glyf"])[0], theirs.getCoordinates(whole["glyf"])[0], c)
+                    self.assertEqual(cut["hmtx"][cmap[ord(c)]], whole["hmtx"][whole.getBestCmap()[ord(c)]], c)
 
 
 class ReturnToAMatch(BrowserTest):

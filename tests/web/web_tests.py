@@ -8,7 +8,9 @@ import io
 import json
 import os
 import re
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -385,6 +387,42 @@ class FirstLoad(BrowserTest):
             self.assertEqual(statuses.get(name), 304, asked)
         self.assertLess(again, first / 50)
         self.assertEqual([entry for entry in b.console() if entry["level"] == "SEVERE"], [])
+
+
+class NewBuild(BrowserTest):
+    """A build served over one a player has visited reaches the page at the next visit, and its offline
+    cache with it, so that a start without a network then plays the new build."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="bombtag-site-")
+        shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
+        self.server = browser.Server(self.folder)
+        self.browser = browser.Browser(self.width, self.height)
+
+    def tearDown(self):
+        super().tearDown()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def test_the_next_visit_and_the_offline_cache_get_the_new_build(self):
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.js("navigator.serviceWorker.ready.then(() => { window.testWorker = true; })")
+        b.wait_for("window.testWorker", 60)
+        # the new build's loader; its compressed copies are now older than it, and the server passes them by
+        loader = os.path.join(self.folder, "loader.js")
+        with open(loader, "a") as f:
+            f.write("\nwindow.testBuild = 2;\n")
+        b.load(self.server.url)
+        b.wait_for("window.testBuild === 2 && window.bombtag.state === 'MainMenu'", 30)
+        b.js("caches.open('bombtag').then(c => c.match('loader.js')).then(r => r.text())"
+             ".then(t => { window.testCachedNew = t.includes('testBuild'); })")
+        b.wait_for("window.testCachedNew", 30)
+        self.server.close()
+        b.driver.get(self.server.url)
+        b.wait_for("window.bombtag && window.bombtag.state === 'MainMenu'", 60)
+        self.assertEqual(b.js("window.testBuild"), 2, "offline, the page started the old build")
+        self.server = browser.Server(self.folder)  # for tearDown to close
 
 
 class BadAddress(BrowserTest):

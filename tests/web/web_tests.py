@@ -373,10 +373,13 @@ class FirstLoad(BrowserTest):
         for name in ("bombtag.wasm", "bombtag.data", "bombtag.js", "loader.js"):
             headers = {k.lower(): v for k, v in answers[name]["headers"].items()}
             self.assertEqual(headers.get("content-encoding"), "br", name)
-        first, _ = self.server.counted()
+        first, asked = self.server.counted()
         self.assertLess(first, self.budget)
-        problems = [entry for entry in b.console()
-                    if entry["level"] in ("SEVERE", "ERROR") or "WebGL" in entry["message"]]
+        # the page's early requests are the ones its loader uses: each big file comes once
+        for name in ("/bombtag.wasm", "/bombtag.data", "/bombtag.js"):
+            self.assertEqual(asked.count((name, 200)), 1, asked)
+        # no WebGL complaint, nor a preloaded file left unused, nor any other warning
+        problems = [entry for entry in b.console() if entry["level"] in ("WARNING", "SEVERE", "ERROR")]
         self.assertEqual(problems, [])
 
         b.load(self.server.url)

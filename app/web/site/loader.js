@@ -92,15 +92,11 @@
   if (lacking.length)
     return cannotPlay(lacking);
 
-  // The game's code is compiled while its data arrives. Meanwhile the browser brings up its GPU side,
-  // which the game asks for only once it has loaded its scene (WebWindow.h).
+  // The game's code is compiled while its data arrives (the page asked for both, and for the game's
+  // script, as it began). Meanwhile the browser brings up its GPU side, which the game asks for only
+  // once it has loaded its scene (WebWindow.h).
   const code = compileCode();
   const data = fetchData(showProgress);
-  const preload = document.createElement("link");
-  preload.rel = "preload";
-  preload.as = "script";
-  preload.href = "bombtag.js";
-  document.head.appendChild(preload);
 
   // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
   // out and named, and the game starts without it.

@@ -279,19 +279,37 @@ class UprightScreens(BrowserTest):
         self.assertIsNone(b.js("window.bombtag.error"))
 
 
+def shipped(pattern):
+    """The files of the page's data package whose names match `pattern`: {name: bytes}."""
+    with open(os.path.join(SITE, "bombtag.js"), encoding="utf-8") as f:
+        script = f.read()
+    with open(os.path.join(SITE, "bombtag.data"), "rb") as f:
+        data = f.read()
+    found = {}
+    for match in re.finditer(r'"filename":"(%s)","start":(\d+),"end":(\d+)' % pattern, script):
+        found[match.group(1)] = data[int(match.group(2)):int(match.group(3))]
+    return found
+
+
+class ShippedAssets(unittest.TestCase):
+    """The page's data package holds the assets as they are now: a level or scene edited since the last
+    build is packed again, not left as it was."""
+
+    def test_every_committed_asset_as_it_is(self):
+        assets = shipped(r"/assets/[^\"]+")
+        committed = [name for name in assets if os.path.isfile(os.path.join(HERE, "..", "..", name.lstrip("/")))]
+        self.assertIn("/assets/Scenes/Main.json", committed)
+        for name in committed:
+            with open(os.path.join(HERE, "..", "..", name.lstrip("/")), "rb") as f:
+                self.assertEqual(assets[name], f.read(), name)
+
+
 class ShippedFonts(unittest.TestCase):
     """The fonts the page carries hold every character the game's texts, the bot names and Latin-1 use,
     drawn as the system's fonts draw them, at a fraction of their size."""
 
     def shipped(self):
-        with open(os.path.join(SITE, "bombtag.js"), encoding="utf-8") as f:
-            script = f.read()
-        with open(os.path.join(SITE, "bombtag.data"), "rb") as f:
-            data = f.read()
-        found = {}
-        for match in re.finditer(r'"filename":"(/usr/share/fonts/[^"]+\.ttf)","start":(\d+),"end":(\d+)', script):
-            found[match.group(1)] = data[int(match.group(2)):int(match.group(3))]
-        return found
+        return shipped(r"/usr/share/fonts/[^\"]+\.ttf")
 
     def test_every_character_the_game_shows(self):
         try:

@@ -47,7 +47,40 @@ foreach(folder ${bombtag_folders})
 endforeach()
 set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/web/StbLibrary.cpp PROPERTIES COMPILE_OPTIONS -w)
 
+# The page carries the two fonts cut down to the glyphs the game can show (tools/font_glyphs.py says
+# which), without the hinting that the game's rasteriser never reads; the desktop keeps the system's
+# whole fonts. They keep the system fonts' names, where the game looks for them.
 set(font_folder /usr/share/fonts/truetype/dejavu)
+function(bombtag_web_fonts target)
+  find_program(BOMBTAG_PYFTSUBSET pyftsubset REQUIRED)
+  find_program(BOMBTAG_PYTHON3 python3 REQUIRED)
+  set(fonts ${CMAKE_BINARY_DIR}/fonts)
+  set(glyphs ${fonts}/glyphs.txt)
+  set(folders ${BOMBTAG_WEB_ASSETS} ${CMAKE_SOURCE_DIR}/ui ${CMAKE_SOURCE_DIR}/core
+              ${CMAKE_SOURCE_DIR}/progression ${CMAKE_SOURCE_DIR}/characters)
+  set(texts)
+  foreach(folder ${folders})
+    file(GLOB_RECURSE folder_texts CONFIGURE_DEPENDS ${folder}/*.json ${folder}/*.txt ${folder}/*.cpp ${folder}/*.h)
+    list(APPEND texts ${folder_texts})
+  endforeach()
+  add_custom_command(OUTPUT ${glyphs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${fonts}
+    COMMAND ${BOMBTAG_PYTHON3} ${CMAKE_SOURCE_DIR}/tools/font_glyphs.py ${glyphs} ${folders}
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/font_glyphs.py ${texts})
+  set(cut)
+  foreach(font DejaVuSans DejaVuSans-Bold)
+    add_custom_command(OUTPUT ${fonts}/${font}.ttf
+      COMMAND ${BOMBTAG_PYFTSUBSET} ${font_folder}/${font}.ttf --text-file=${glyphs} --no-hinting
+              --layout-features=kern --drop-tables+=MATH,FFTM --output-file=${fonts}/${font}.ttf
+      DEPENDS ${glyphs} ${font_folder}/${font}.ttf)
+    list(APPEND cut ${fonts}/${font}.ttf)
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${fonts}/${font}.ttf@${font_folder}/${font}.ttf")
+  endforeach()
+  add_custom_target(${target}_fonts DEPENDS ${cut})
+  add_dependencies(${target} ${target}_fonts)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${cut})
+endfunction()
+
 file(GLOB web_main_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/*.cpp)
 add_executable(bombtag ${web_main_sources})
 bombtag_include_folder(bombtag PRIVATE app/web)
@@ -56,9 +89,11 @@ set_target_properties(bombtag PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY $
 target_link_options(bombtag PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_RUNTIME_METHODS=['FS','callMain'] -sINVOKE_RUN=0 -lopenal
-  "SHELL:--preload-file ${BOMBTAG_WEB_ASSETS}@/assets"
-  "SHELL:--preload-file ${font_folder}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${font_folder}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${BOMBTAG_WEB_ASSETS}@/assets")
+# The data package is made at the link, so a changed asset links again.
+file(GLOB_RECURSE web_asset_files CONFIGURE_DEPENDS ${BOMBTAG_WEB_ASSETS}/*)
+set_property(TARGET bombtag APPEND PROPERTY LINK_DEPENDS ${web_asset_files})
+bombtag_web_fonts(bombtag)
 
 # The page, its loader, manifest, icon and offline cache beside the game.
 file(GLOB site_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/site/*)

@@ -12,6 +12,7 @@
 #include "platform/prefs/PrefsStore.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
+#include "services/MatchRules.h"
 #include "ui/HowToPlayCard.h"
 
 namespace {
@@ -85,6 +86,14 @@ void GameRunner::Start(std::function<void(int code)> ended) {
     // plays the same match in a window, headless and in the browser.
     bool fixedFrames =
         _source || !_options.recordFile.empty() || !_options.screenshotFile.empty() || !_host.windowed();
+    // A player coming back to the game finds a match under way waiting for them; a script or the
+    // autopilot has nobody to tap, and carries on.
+    if (!_source) {
+        _host.HoldOnReturn([this] {
+            const Ref<MatchRules>& rules = MatchContext::Of(_engine).registry.gameplayManager;
+            return rules && rules->state() == SceneState::InGame;
+        });
+    }
     _started = std::chrono::steady_clock::now();
     _host.Run([this] { return Over() || (++_frames, false); }, fixedFrames ? fixedFrame : 0.0f,
               [this, ended = std::move(ended)] {

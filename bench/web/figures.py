@@ -1,10 +1,14 @@
 """The browser build's figures, measured in Debian's headless Chromium on this machine:
 
     bench/web/figures.py [--native build/web/host/bin/bombtag] [--site build/web/site] [--against SITE]
+                         [--throttle]
 
-  download   every file the page needs, gzip-compressed as a web server sends it
+  download   bytes on the wire, as scripts/web serves the files (compressed, revalidated), for a first
+             visit (the offline cache's copies included) and for a reload: counted by the server, and
+             as Chromium's performance log adds them up
   menu       navigation to the settled main menu (median of fresh browsers); with --against, the
-             trials alternate between the two builds, so both meet the same load on a shared machine
+             trials alternate between the two builds, so both meet the same load on a shared machine;
+             with --throttle, under Chromium's network throttling at 9 Mbit/s and 70 ms
   frame      median frame time (engine step with drawing, GPU work waited for) of a Level5 autopilot
              match at 480 x 853 on SwiftShader
   speed      headless autopilot simulation, WebAssembly in the browser against the native build, same
@@ -13,7 +17,6 @@
 Build first: ./scripts/web --build-only && cmake --build build/web/host --target bombtag"""
 
 import argparse
-import gzip
 import json
 import os
 import statistics
@@ -26,33 +29,55 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import browser  # noqa: E402
 
 
+def wire(b):
+    """Bytes Chromium's performance log says the page's requests took on the wire since the last call."""
+    return sum(e["params"]["encodedDataLength"] for e in b.network_events() if e["method"] == "Network.loadingFinished")
+
+
 def download(site):
-    raw = packed = 0
-    for name in ("index.html", "loader.js", "bombtag.js", "bombtag.wasm", "bombtag.data", "manifest.webmanifest",
-                 "icon.svg", "icon-180.png", "icon-192.png", "icon-512.png", "sw.js"):
-        with open(os.path.join(site, name), "rb") as f:
-            data = f.read()
-        raw += len(data)
-        packed += len(gzip.compress(data, 6))
-    return {"raw_mb": round(raw / 1e6, 2), "gzip_mb": round(packed / 1e6, 2)}
-
-
-def menu_times(server):
-    b = browser.Browser()
+    raw = sum(os.path.getsize(os.path.join(site, name)) for name in ("index.html", "loader.js", "bombtag.js",
+              "bombtag.wasm", "bombtag.data", "manifest.webmanifest", "icon.svg", "icon-180.png", "icon-192.png",
+              "icon-512.png", "sw.js"))
+    server = browser.Server(site)
+    b = browser.Browser(logs=True)
     try:
         b.load(server.url)
-        b.wait_for("window.bombtag.settledAt !== null", 30)
+        b.wait_for("window.bombtag.settledAt !== null", 60)
+        b.js("navigator.serviceWorker.ready.then(() => { window.figuresWorker = true; })")
+        b.wait_for("window.figuresWorker", 60)
+        page_first = wire(b)
+        first, _ = server.counted()
+        b.load(server.url)
+        b.wait_for("window.bombtag.settledAt !== null", 60)
+        page_again = wire(b)
+        again, _ = server.counted()
+    finally:
+        b.close()
+        server.close()
+    return {"raw_mb": round(raw / 1e6, 3), "first_load_bytes": first, "reload_bytes": again,
+            "first_load_page_log_bytes": page_first, "reload_page_log_bytes": page_again}
+
+
+def menu_times(server, throttle=False):
+    b = browser.Browser()
+    try:
+        if throttle:
+            b.driver.execute_cdp_cmd("Network.enable", {})
+            b.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 70, "downloadThroughput": 9e6 / 8, "uploadThroughput": 9e6 / 8})
+        b.load(server.url)
+        b.wait_for("window.bombtag.settledAt !== null", 60)
         return b.js("window.bombtag.settledAt") / 1000, b.js("window.bombtag.startedAt") / 1000
     finally:
         b.close()
 
 
-def menu(servers, trials):
+def menu(servers, trials, throttle=False):
     times = {name: [] for name in servers}
     for trial in range(trials):
         order = list(servers.items())
         for name, server in order if trial % 2 == 0 else reversed(order):
-            times[name].append(menu_times(server))
+            times[name].append(menu_times(server, throttle))
     result = {}
     for name, pairs in times.items():
         settled = [t for t, _ in pairs]
@@ -121,6 +146,7 @@ def main():
     parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
     parser.add_argument("--against", help="another build's site folder, for the menu figure")
     parser.add_argument("--trials", type=int, default=5, help="fresh browsers per build for the menu figure")
+    parser.add_argument("--throttle", action="store_true", help="the menu figure at 9 Mbit/s and 70 ms")
     parser.add_argument("--native", default=os.path.join(ROOT, "build", "web", "host", "bin", "bombtag"))
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--matches", type=int, default=10)
@@ -137,7 +163,7 @@ def main():
                 if args.against:
                     servers["against"] = browser.Server(args.against)
                 try:
-                    result = menu(servers, args.trials)
+                    result = menu(servers, args.trials, args.throttle)
                 finally:
                     if args.against:
                         servers["against"].close()

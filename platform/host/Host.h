@@ -47,6 +47,10 @@ public:
     // covers), else the real time passed. The desktop returns when the run is over; the browser returns at
     // once and runs the frames from its own loop.
     virtual void Run(std::function<bool()> over, float fixedDelta, std::function<void()> ended) = 0;
+    // Asks `inPlay`, whenever the player comes back to a game they had left (a browser tab shown again),
+    // whether a match is under way; if so, game time stands still until the player taps. Hosts the player
+    // cannot leave that way ignore it.
+    virtual void HoldOnReturn(std::function<bool()> inPlay) { (void)inPlay; }
     // Writes the last frame drawn as a PNG; throws std::runtime_error naming the file when it cannot.
     virtual void SaveScreenshot(const std::filesystem::path& file) const = 0;
 };

@@ -267,6 +267,13 @@ void GlRenderer::CompleteSetup() {
 
 bool GlRenderer::WindowHasDepth() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Asking a missing attachment for its size is an error that WebGL logs on the page's console, so
+    // the kind of attachment comes first.
+    GLint kind = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &kind);
+    if (glGetError() != GL_NO_ERROR || kind == GL_NONE)
+        return false;
     GLint bits = 0;
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
                                           &bits);

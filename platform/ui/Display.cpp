@@ -51,8 +51,9 @@ void Display::SetSafeAreaInsets(float left, float top, float right, float bottom
     _insets[3] = std::max(0.0f, bottom);
 }
 
-void Display::SetPortraitColumn(bool keep) {
+void Display::SetPortraitColumn(bool keep, ColumnRule rule) {
     _portraitColumn = keep;
+    _columnRule = rule;
     Refresh();
 }
 
@@ -67,7 +68,9 @@ void Display::Refresh() {
     float deviceWidth = static_cast<float>(_deviceWidth);
     float deviceHeight = static_cast<float>(_deviceHeight);
     _column = {0.0f, 0.0f, deviceWidth, deviceHeight};
-    if (_portraitColumn && _deviceWidth > _deviceHeight) {
+    bool wide = _columnRule == ColumnRule::WiderThanTall ? _deviceWidth > _deviceHeight
+                                                         : _deviceWidth * 16 > _deviceHeight * 9;
+    if (_portraitColumn && wide) {
         float width = std::max(1.0f, std::round(deviceHeight * 9.0f / 16.0f));
         _column = {std::floor((deviceWidth - width) * 0.5f), 0.0f, width, deviceHeight};
     }

@@ -5,6 +5,11 @@
 // How the screen is held: upright or on its side.
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
+// Which devices get the portrait column: those wider than tall (a desktop window, where a nearly square
+// window still leaves the interface room), or every one wider than a phone's 9 by 16 (a browser, which
+// may be a tablet's or a landscape phone's as well as a desktop's).
+enum class ColumnRule { WiderThanTall, WiderThanPhone };
+
 // The screen as the game sees it. The device screen is the window (or, headless, a simulated phone);
 // the game's screen is the off-screen target the frame is drawn into, which after SetResolution is that
 // many pixels wide with its height following the device's aspect ratio. Sizes, the safe area, pointer
@@ -46,10 +51,10 @@ public:
     // Game screen pixels per device pixel across.
     float renderScale() const { return static_cast<float>(_width) / _column.width; }
 
-    // Keeps the game portrait on a device wider than tall (a desktop window): the game's screen is then a
-    // column of a phone's shape (9 wide to 16 tall), the device's full height, centred across; the rest
-    // of the device shows the sky. Off, the game's screen always has the device's shape.
-    void SetPortraitColumn(bool keep);
+    // Keeps the game portrait on a device that `rule` calls wide: the game's screen is then a column of a
+    // phone's shape (9 wide to 16 tall), the device's full height, centred across; the rest of the device
+    // shows the sky. Off, the game's screen always has the device's shape.
+    void SetPortraitColumn(bool keep, ColumnRule rule = ColumnRule::WiderThanTall);
     // The part of the device screen the game is drawn into, in device pixels from the bottom-left corner:
     // the whole device, or the centred column.
     Rect column() const { return _column; }
@@ -69,6 +74,7 @@ private:
     int _height = 960;
     float _insets[4] = {0, 0, 0, 0};  // left, top, right, bottom in device pixels
     bool _portraitColumn = false;
+    ColumnRule _columnRule = ColumnRule::WiderThanTall;
     Rect _column{0.0f, 0.0f, 540.0f, 960.0f};
     bool _fullScreenRequested = false;
     bool _vSync = true;

@@ -105,6 +105,8 @@ void WebHost::Run(std::function<bool()> over, float fixedDelta, std::function<vo
     }
     if (_options.frameTimes)
         _window->renderer().SetFinishEachFrame(true);
+    if (_inPlay)
+        _window->HoldOnReturn(_inPlay);
     _window->Run(
         [this] {
             if (_options.frameTimes)
@@ -132,6 +134,10 @@ void WebHost::HeadlessSlice(void* self) {
     }
 }
 
+bool WebHost::SavePageScreenshot(const std::string& file) {
+    return _window && _window->SaveScreenshot(file);
+}
+
 void WebHost::SaveScreenshot(const std::filesystem::path& file) const {
     if (!_window)
         throw std::runtime_error(file.string() + ": a headless run draws no picture");
@@ -145,8 +151,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int bombtag_screenshot() {
     if (!host || !host->windowed())
         return 0;
     try {
-        host->SaveScreenshot("/screenshot.png");
-        return 1;
+        return host->SavePageScreenshot("/screenshot.png") ? 1 : 0;
     } catch (const std::exception& e) {
         host->Notice(std::string("no screenshot: ") + e.what());
         return 0;

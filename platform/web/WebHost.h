@@ -27,7 +27,11 @@ public:
     void SceneLoaded() override;
     bool windowed() const override { return _window != nullptr; }
     void Run(std::function<bool()> over, float fixedDelta, std::function<void()> ended) override;
+    void HoldOnReturn(std::function<bool()> inPlay) override { _inPlay = std::move(inPlay); }
     void SaveScreenshot(const std::filesystem::path& file) const override;
+    // Writes the last frame drawn to `file` for the page, the whole canvas where the game keeps a column;
+    // false when there is no such frame yet (ask again a frame later).
+    bool SavePageScreenshot(const std::string& file);
 
     // The page's one host, for the calls the page makes into the game; null before it is made.
     static WebHost* page();
@@ -48,6 +52,7 @@ private:
     std::unique_ptr<WebWindow> _window;
     std::function<bool()> _over;
     std::function<void()> _ended;
+    std::function<bool()> _inPlay;
     float _fixedDelta = 0.0f;
     bool _toldNotKept = false;
 };

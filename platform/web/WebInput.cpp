@@ -44,8 +44,8 @@ constexpr float stickStep = 0.01f;
 glm::vec2 WebInput::CanvasToScreen(glm::vec2 point, glm::vec2 canvasSize, const Display& display) {
     float w = canvasSize.x > 0.0f ? canvasSize.x : 1.0f;
     float h = canvasSize.y > 0.0f ? canvasSize.y : 1.0f;
-    return {point.x / w * static_cast<float>(display.width()),
-            (1.0f - point.y / h) * static_cast<float>(display.height())};
+    // through the column where the game keeps one, as the desktop window maps its own pointer
+    return display.DeviceToScreen({point.x / w, point.y / h});
 }
 
 void WebInput::Mouse(int eventType, const EmscriptenMouseEvent& event, Input& input, const Display& display,
@@ -112,7 +112,8 @@ void WebInput::PollGamepads(Input& input) {
             pad.stick = {static_cast<float>(state.axis[0]), -static_cast<float>(state.axis[1])};  // down is +
         if (std::string_view(state.mapping) == "standard")
             for (std::size_t b = 0; b < pad.buttons.size(); ++b)
-                pad.buttons[b] = padButtonIndex[b] < state.numButtons && state.digitalButton[padButtonIndex[b]];
+                pad.buttons[b] =
+                    padButtonIndex[b] < state.numButtons && state.digitalButton[padButtonIndex[b]];
     }
     // A pad that went away lets go of what it held, as one whose stick and buttons came back to rest.
     for (const auto& [index, before] : _pads)
@@ -126,11 +127,13 @@ void WebInput::PollGamepads(Input& input) {
             pad.stick = before.stick;  // keep the value last pushed, so slow drifts still add up to a push
         for (std::size_t b = 0; b < pad.buttons.size(); ++b)
             if (pad.buttons[b] != before.buttons[b])
-                input.Push(pad.buttons[b] ? InputEvent::KeyDown(padButtons[b]) : InputEvent::KeyUp(padButtons[b]));
+                input.Push(pad.buttons[b] ? InputEvent::KeyDown(padButtons[b])
+                                          : InputEvent::KeyUp(padButtons[b]));
     }
     std::erase_if(now, [](const auto& entry) {
         return entry.second.stick == glm::vec2(0.0f) &&
-               std::none_of(entry.second.buttons.begin(), entry.second.buttons.end(), [](bool b) { return b; });
+               std::none_of(entry.second.buttons.begin(), entry.second.buttons.end(),
+                            [](bool b) { return b; });
     });
     _pads = std::move(now);
 }

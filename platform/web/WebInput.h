@@ -13,8 +13,9 @@ struct EmscriptenKeyboardEvent;
 // The browser page's input back end: turns the canvas's mouse and touch events, the page's key events and
 // the browser's gamepads into input events. The mouse's left button and the first finger on the canvas
 // are the primary pointer; positions are mapped from the canvas's CSS pixels (origin top-left) to the
-// game's screen pixels (origin bottom-left). A gamepad's left stick is the input's stick, and on pads the
-// browser maps to its standard layout the d-pad and A button are keys, as on the desktop.
+// game's screen pixels (origin bottom-left), through the column the game may be drawn in. A gamepad's left
+// stick is the input's stick, and on pads the browser maps to its standard layout the d-pad and A button are
+// keys, as on the desktop.
 class WebInput {
 public:
     // `canvasSize` is the canvas's size in CSS pixels, the coordinates the events come in.

@@ -29,6 +29,9 @@ EM_JS(void, web_safe_area, (float* out), {
     for (let i = 0; i < 4; ++i)
         HEAPF32[(out >> 2) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
 });
+// The page's "tap to continue": shown when asked, and gone (web_hold_over true) once the player tapped it.
+EM_JS(void, web_hold_show, (), { bombtag.hold(); });
+EM_JS(int, web_hold_over, (), { return bombtag.held ? 0 : 1; });
 // clang-format on
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* user);
@@ -54,6 +57,9 @@ struct WebWindowEvents {
     }
     static EM_BOOL Key(WebWindow& w, int type, const EmscriptenKeyboardEvent& e) {
         w.Touched();
+        // the key that answers "tap to continue" is not the game's
+        if (w._held)
+            return EM_FALSE;
         return w._input.Key(type, e, w._engine.input) ? EM_TRUE : EM_FALSE;
     }
     static void Visibility(WebWindow& w, bool hidden) {
@@ -61,11 +67,19 @@ struct WebWindowEvents {
             w._engine.input.Reset();
             w._input.Release();
         }
+        if (!hidden && w._hidden && !w._held && w._inPlay && w._inPlay()) {
+            w._held = true;
+            web_hold_show();
+        }
         w._hidden = hidden;
         // the time spent away is not game time
         w._last = emscripten_get_now();
     }
     static void Resize(WebWindow& w) { w.SyncDisplay(); }
+    static EM_BOOL Orientation(WebWindow& w) {
+        w.SyncDisplay();
+        return EM_FALSE;
+    }
 };
 
 namespace {
@@ -89,9 +103,13 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* user) {
     WebWindowEvents::Resize(Of(user));
     return EM_FALSE;
 }
+EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* user) {
+    return WebWindowEvents::Orientation(Of(user));
+}
 }  // namespace
 
 WebWindow::WebWindow(Engine& engine) : _engine(engine) {
+    _engine.display.SetPortraitColumn(true, ColumnRule::WiderThanPhone);
     SyncDisplay();
     RegisterEvents();
 }
@@ -144,6 +162,8 @@ void WebWindow::RegisterEvents() {
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnResize);
+    // not every browser has it; the frames watch the canvas's size all the same
+    emscripten_set_orientationchange_callback(this, EM_TRUE, OnOrientation);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS)
         _hidden = visibility.hidden != 0;
@@ -174,6 +194,45 @@ void WebWindow::SyncDisplay() {
     display.SetSafeAreaInsets(insets[0], insets[1], insets[2], insets[3]);
 }
 
+void WebWindow::FollowCanvasSize() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
+    if (static_cast<float>(std::max(cssWidth, 1.0)) != _cssSize.x ||
+        static_cast<float>(std::max(cssHeight, 1.0)) != _cssSize.y)
+        SyncDisplay();
+}
+
+bool WebWindow::Held() {
+    if (!_held)
+        return false;
+    if (!web_hold_over())
+        return true;
+    _held = false;
+    // the wait for the tap is not game time either
+    _last = emscripten_get_now();
+    _backlog = 0.0;
+    return false;
+}
+
+bool WebWindow::SaveScreenshot(const std::string& file) {
+    if (!_renderer)
+        return false;
+    if (_engine.display.column().x <= 0.0f) {
+        _renderer->LastFrame().SavePng(file);
+        return true;
+    }
+    if (!_windowShotReady) {
+        _windowShotAsked = true;
+        _renderer->SetKeepWindowFrame(true);
+        return false;
+    }
+    // reading the whole canvas back every frame is dear; it is done only while a screenshot waits
+    _windowShotAsked = _windowShotReady = false;
+    _renderer->SetKeepWindowFrame(false);
+    _renderer->WindowFrame().SavePng(file);
+    return true;
+}
+
 void WebWindow::Touched() {
     if (_touched)
         return;
@@ -197,8 +256,9 @@ void WebWindow::Tick(void* self) {
 }
 
 void WebWindow::Frame() {
-    if (_hidden)
+    if (_hidden || Held())
         return;
+    FollowCanvasSize();
     _input.PollGamepads(_engine.input);
     double now = emscripten_get_now();
     if (!FrameDue(now))
@@ -237,6 +297,7 @@ bool WebWindow::Step(float dt) {
     double start = emscripten_get_now();
     _engine.Step(dt);
     _lastFrameMilliseconds = emscripten_get_now() - start;
+    _windowShotReady = _windowShotAsked;
     if (!_frameDone || !_frameDone())
         return false;
     emscripten_cancel_main_loop();

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/web/WebInput.h"
 
@@ -10,10 +11,12 @@ class GlRenderer;
 
 // The game's window in the browser: the page's canvas with a WebGL 2 context, sized to fill the screen
 // at the device's pixel ratio, giving the engine its renderer, its screen (the canvas's size in CSS
-// pixels and the page's safe-area insets) and its input (mouse, touch and keys). Frames run from the
-// browser's own loop, one per display refresh but no more than the display's target frame rate, as on the
-// desktop; while the tab is hidden no frames run, and the game carries on where it was when the tab comes
-// back.
+// pixels and the page's safe-area insets) and its input (mouse, touch and keys). A canvas wider than a
+// phone's 9 by 16 keeps the game portrait in a centred column, laid out again in the frame after the
+// canvas changes shape (a resize, a phone turned round). Frames run from the browser's own loop, one per
+// display refresh but no more than the display's target frame rate, as on the desktop; while the tab is
+// hidden no frames run, and the game carries on where it was when the tab comes back, or, when it was in
+// the middle of something the player must not miss, once the player taps the page's "tap to continue".
 class WebWindow {
 public:
     // Sizes `engine`'s screen to the canvas and listens to the page's events.
@@ -35,7 +38,16 @@ public:
     // there). Throws std::runtime_error when the renderer's shaders do not build.
     void Run(std::function<bool()> frameDone, float fixedDelta, std::function<void()> firstTouch);
 
-    bool paused() const { return _hidden; }
+    // Asks `inPlay`, as the tab comes back, whether the player should find the game waiting for a tap
+    // (a match under way); game time then stands still until the tap.
+    void HoldOnReturn(std::function<bool()> inPlay) { _inPlay = std::move(inPlay); }
+    // Writes the last frame drawn as a PNG: the game's screen, or the whole canvas, the sky beside the
+    // column included, when the game has a column. False when there is no such frame yet; the whole
+    // canvas is kept from the next frame on, so asking again after a frame succeeds. Throws
+    // std::runtime_error naming the file when it cannot be written.
+    bool SaveScreenshot(const std::string& file);
+
+    bool paused() const { return _hidden || _held; }
     // The renderer this window installed, once it has made its context.
     GlRenderer& renderer() const { return *_renderer; }
     // Milliseconds the last engine step took, drawing included.
@@ -53,6 +65,10 @@ private:
     // Runs one engine step; true when the run is over.
     bool Step(float dt);
     void SyncDisplay();
+    // Lays the screen out again when the canvas's shape has changed since the last look.
+    void FollowCanvasSize();
+    // Whether the game still waits for the player's tap; the wait ends without the time it took.
+    bool Held();
     void Touched();
     void RegisterEvents();
 
@@ -62,12 +78,16 @@ private:
     WebInput _input;
     glm::vec2 _cssSize{1.0f};
     bool _hidden = false;
+    bool _held = false;  // back from a hidden tab, waiting for the player's tap
     bool _touched = false;
-    double _last = 0.0;          // milliseconds, the browser's clock
-    double _backlog = 0.0;       // milliseconds of real time not yet covered by fixed frames
-    double _nextFrameDue = 0.0;  // milliseconds, the browser's clock
+    bool _windowShotAsked = false;  // the renderer keeps the whole canvas for a screenshot
+    bool _windowShotReady = false;  // and has drawn a frame since it was asked
+    double _last = 0.0;             // milliseconds, the browser's clock
+    double _backlog = 0.0;          // milliseconds of real time not yet covered by fixed frames
+    double _nextFrameDue = 0.0;     // milliseconds, the browser's clock
     double _lastFrameMilliseconds = 0.0;
     float _fixedDelta = 0.0f;
     std::function<bool()> _frameDone;
     std::function<void()> _firstTouch;
+    std::function<bool()> _inPlay;
 };

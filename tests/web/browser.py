@@ -2,13 +2,16 @@
 any extra files a test hands it), and a browser that loads the page and reads window.bombtag."""
 
 import base64
-import functools
 import http.server
 import json
 import os
 import shutil
+import sys
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import site_server  # noqa: E402  the server scripts/web runs, so the tests fetch what a player fetches
 
 SKIP = 77  # what ctest is told when the browser tools are truly missing
 
@@ -24,12 +27,38 @@ def missing_tools():
 
 
 class Server:
-    """Serves `site` on 127.0.0.1 (a free port), plus `extra`: {path: bytes} answered from memory."""
+    """Serves `site` on 127.0.0.1 (a free port) as scripts/web does, compressed copies and all, plus
+    `extra`: {path: bytes} answered from memory. It counts what it sent: `sent` bytes on the wire, headers
+    included, and `answers`, (path, status) in order."""
 
     def __init__(self, site, extra=None):
-        extra = dict(extra or {})
+        extra = self.extra = dict(extra or {})  # a test may add files while the server runs
+        self.sent = 0
+        self.answers = []
+        lock = self.lock = threading.Lock()
+        server = self
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
+        class Counted:
+            def __init__(self, inner):
+                self.inner = inner
+
+            def write(self, data):
+                with lock:
+                    server.sent += len(data)
+                return self.inner.write(data)
+
+            def __getattr__(self, name):
+                return getattr(self.inner, name)
+
+        class Handler(site_server.SiteHandler):
+            def setup(self):
+                super().setup()
+                self.wfile = Counted(self.wfile)
+
+            def log_request(self, code="-", size="-"):
+                with lock:
+                    server.answers.append((self.path.split("?")[0], int(code)))
+
             def do_GET(self):
                 body = extra.get(self.path.split("?")[0])
                 if body is None:
@@ -40,13 +69,19 @@ class Server:
                 self.end_headers()
                 self.wfile.write(body)
 
-            def log_message(self, *args):
-                pass
+        def handler(*args, **kwargs):
+            return Handler(*args, directory=site, **kwargs)
 
-        handler = functools.partial(Handler, directory=site)
         self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
         threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def counted(self):
+        """(bytes sent, answers) since the last call."""
+        with self.lock:
+            found = (self.sent, self.answers)
+            self.sent, self.answers = 0, []
+        return found
 
     def close(self):
         self.httpd.shutdown()
@@ -56,10 +91,11 @@ class Server:
 class Browser:
     """Headless Chromium on SwiftShader with a viewport of `width` x `height` CSS pixels at a pixel ratio
     of 1. `before_page` is JavaScript run in every page before its own scripts (to take features away).
+    With `logs`, the console and the network's events are kept for console() and network_events().
     Without a display to pace it, headless Chromium draws only a few frames a second unless its frame
     limit and vsync wait are off."""
 
-    def __init__(self, width=540, height=960, before_page=None):
+    def __init__(self, width=540, height=960, before_page=None, logs=False):
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -70,6 +106,8 @@ class Browser:
                      "--disable-gpu-vsync", "--disable-frame-rate-limit"):
             options.add_argument(flag)
         options.binary_location = shutil.which("chromium")
+        if logs:
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
         self.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
         self.driver.set_script_timeout(120)
         self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
@@ -101,12 +139,35 @@ class Browser:
             self.js("window.bombtag && window.bombtag.error"), self.js("window.bombtag && window.bombtag.notices")))
 
     def screenshot(self):
-        """The game's last frame at its own screen size, as PNG bytes (the frame the game drew, not the
-        page's composited picture, which a busy software renderer can hold up for many seconds)."""
-        text = self.js("window.bombtag.screenshot()")
-        if text is None:
-            raise AssertionError("the game has drawn no frame")
-        return base64.b64decode(text)
+        """The game's last frame as PNG bytes: its own screen, or the whole canvas where the game keeps a
+        column (the frame the game drew, not the page's composited picture, which a busy software
+        renderer can hold up for many seconds). The whole canvas takes a frame to be kept."""
+        deadline = time.monotonic() + 10
+        while True:
+            text = self.js("window.bombtag.screenshot()")
+            if text is not None:
+                return base64.b64decode(text)
+            if time.monotonic() > deadline:
+                raise AssertionError("the game has drawn no frame")
+            time.sleep(0.05)
+
+    def touch(self, x, y):
+        """A finger put down and lifted at (x, y), CSS pixels from the page's top-left corner."""
+        for kind, points in (("touchStart", [{"x": x, "y": y}]), ("touchEnd", [])):
+            self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+
+    def console(self):
+        """The console's entries since the last call (with `logs`)."""
+        return self.driver.get_log("browser")
+
+    def network_events(self):
+        """The network's events (Network.*) since the last call, each {"method", "params"} (with `logs`)."""
+        found = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"].startswith("Network."):
+                found.append(message)
+        return found
 
     def trace(self):
         return [json.loads(line) for line in self.js("window.bombtag.trace")]

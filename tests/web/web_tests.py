@@ -4,9 +4,13 @@
 
 Exits with 77 (skipped) when the browser tools or the built site are missing."""
 
+import io
 import json
 import os
+import re
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 
@@ -169,6 +173,291 @@ class HiddenTab(BrowserTest):
         # ahead), with nothing made up for the seconds away.
         self.assertGreater(game_after, game_visible)
         self.assertLess(game_after - game_visible, page_after - page_visible + 0.05)
+
+
+def scaled_script(width, keep):
+    """match.jsonl's first `keep` lines for a game drawn `width` CSS pixels across: the script was
+    written for a 540-pixel-wide phone, and a script's pixels are the device's."""
+    lines = []
+    for line in read("match.jsonl").decode().splitlines()[:keep]:
+        event = json.loads(line)
+        for axis in ("x", "y"):
+            if axis in event:
+                event[axis] = round(event[axis] * width / 540.0, 2)
+        lines.append(json.dumps(event))
+    return ("\n".join(lines) + "\n").encode()
+
+
+def column_of(width, height):
+    """Where a browser window keeps the portrait game: (left, width) in CSS pixels."""
+    if width * 16 <= height * 9:
+        return 0, width
+    across = max(1, round(height * 9 / 16))
+    return (width - across) // 2, across
+
+
+def check_column(test, shot, width, height, name):
+    """`shot` is the whole `width` x `height` window: the sky's one colour on both sides of the column, the
+    game inside it. Keeps the picture under BOMBTAG_WEB_SHOTS as `name`."""
+    out = os.environ.get("BOMBTAG_WEB_SHOTS")
+    if out:
+        os.makedirs(out, exist_ok=True)
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(shot)
+    left, across = column_of(width, height)
+    shot_width, shot_height, rows, channels = png.read(shot)
+    test.assertEqual((shot_width, shot_height), (width, height), "the picture is not the whole window")
+
+    def pixel(x, y):
+        return tuple(rows[y][x * channels:x * channels + 3])
+
+    sky = pixel(0, 0)
+    beside = list(range(0, left - 1, 7)) + list(range(left + across + 1, width, 7))
+    for y in range(0, height, 13):
+        for x in beside:
+            test.assertEqual(pixel(x, y), sky, "at %d, %d, beside the column" % (x, y))
+    test.assertGreater(sum(sky), 3 * 96, "the sky beside the column is dark: %s" % (sky,))
+    inside = {pixel(x, y) for y in range(0, height, 9) for x in range(left + 2, left + across - 2, 5)}
+    test.assertGreater(len(inside), 20, "the column is nearly one colour")
+
+
+class WideWindow:
+    """A window wider than a phone keeps the game in a portrait column with the sky on both sides, and a
+    finger on the result screen's button, at its place in the column, presses it."""
+
+    def test_the_column_and_its_result_button(self):
+        b = self.browser
+        left, across = column_of(self.width, self.height)
+        # the script plays the match but leaves the result screen's button to the finger
+        self.server.extra["/test/column.jsonl"] = scaled_script(across, 7)
+        b.load(self.server.url + "?seed=7&level=3&trace=1&input=test/column.jsonl")
+        b.wait_for("['FailLevel', 'SuccessLevel'].includes(window.bombtag.state)", 240)
+        check_column(self, b.screenshot(), self.width, self.height, "web-%dx%d.png" % (self.width, self.height))
+        # the button's place in match.jsonl, taken into the column
+        b.touch(left + across * 270 / 540, self.height * (1 - 330 / 960))
+        b.wait_for("window.bombtag.trace.filter(l => l.includes('\"level_built\"')).length >= 2", 30)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+
+class LandscapePhone(WideWindow, BrowserTest):
+    width, height = 844, 390
+
+
+class DesktopBrowser(WideWindow, BrowserTest):
+    width, height = 1280, 800
+
+
+class UprightScreens(BrowserTest):
+    """A tablet held upright is still wider than a phone and gets the column; a phone's own shape fills
+    the screen. Turning the phone mid-match lays the game out again at once, both ways."""
+
+    width, height = 360, 640
+
+    def resize(self, width, height):
+        self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+        self.browser.wait_for("canvas.width === %d && canvas.height === %d" % (width, height), 10)
+
+    def game_screen(self):
+        shot = self.browser.screenshot()
+        width, height, _, _ = png.read(shot)
+        return width, height, shot
+
+    def test_each_shape_and_a_turn_mid_match(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        self.assertEqual(self.game_screen()[:2], (480, 853))
+        self.resize(768, 1024)
+        check_column(self, b.screenshot(), 768, 1024, "web-768x1024.png")
+        self.resize(390, 844)
+        b.touch(195, 600)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        width, height, _ = self.game_screen()
+        self.assertEqual(width, 480)
+        self.assertAlmostEqual(height, 480 * 844 / 390, delta=1)
+        self.resize(844, 390)
+        check_column(self, b.screenshot(), 844, 390, "web-turned-844x390.png")
+        self.resize(390, 844)
+        width, height, shot = self.game_screen()
+        self.assertEqual(width, 480)
+        self.assertAlmostEqual(height, 480 * 844 / 390, delta=1)
+        self.resize(360, 640)
+        width, height, shot = self.game_screen()
+        self.assertEqual((width, height), (480, 853))
+        out = os.environ.get("BOMBTAG_WEB_SHOTS")
+        if out:
+            with open(os.path.join(out, "web-360x640.png"), "wb") as f:
+                f.write(shot)
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+
+def shipped(pattern):
+    """The files of the page's data package whose names match `pattern`: {name: bytes}."""
+    with open(os.path.join(SITE, "bombtag.js"), encoding="utf-8") as f:
+        script = f.read()
+    with open(os.path.join(SITE, "bombtag.data"), "rb") as f:
+        data = f.read()
+    found = {}
+    for match in re.finditer(r'"filename":"(%s)","start":(\d+),"end":(\d+)' % pattern, script):
+        found[match.group(1)] = data[int(match.group(2)):int(match.group(3))]
+    return found
+
+
+class ShippedAssets(unittest.TestCase):
+    """The page's data package holds the assets as they are now: a level or scene edited since the last
+    build is packed again, not left as it was."""
+
+    def test_every_committed_asset_as_it_is(self):
+        assets = shipped(r"/assets/[^\"]+")
+        committed = [name for name in assets if os.path.isfile(os.path.join(HERE, "..", "..", name.lstrip("/")))]
+        self.assertIn("/assets/Scenes/Main.json", committed)
+        for name in committed:
+            with open(os.path.join(HERE, "..", "..", name.lstrip("/")), "rb") as f:
+                self.assertEqual(assets[name], f.read(), name)
+
+
+class ShippedFonts(unittest.TestCase):
+    """The fonts the page carries hold every character the game's texts, the bot names and Latin-1 use,
+    drawn as the system's fonts draw them, at a fraction of their size."""
+
+    def shipped(self):
+        return shipped(r"/usr/share/fonts/[^\"]+\.ttf")
+
+    def test_every_character_the_game_shows(self):
+        try:
+            from fontTools.ttLib import TTFont
+        except ImportError:
+            self.skipTest("fontTools is not installed")
+        fonts = self.shipped()
+        self.assertEqual(sorted(os.path.basename(name) for name in fonts), ["DejaVuSans-Bold.ttf", "DejaVuSans.ttf"])
+        root = os.path.join(HERE, "..", "..", "assets")
+        with open(os.path.join(root, "Resources", "Util", "EnemyNames.txt"), encoding="utf-8") as f:
+            wanted = set(f.read()) - {"\n", "\r"}
+        with open(os.path.join(root, "Scenes", "Main.json"), encoding="utf-8") as f:
+            texts = re.findall(r'"text":\s*"((?:[^"\\]|\\.)*)"', f.read())
+        wanted |= set("".join(json.loads('"%s"' % text) for text in texts))
+        wanted |= {chr(c) for c in range(0x20, 0x7F)} | {chr(c) for c in range(0xA0, 0x100)} | {"\uFFFD"}
+        for name, data in sorted(fonts.items()):
+            with self.subTest(font=name):
+                cut = TTFont(io.BytesIO(data))
+                whole = TTFont(name)
+                cmap = cut.getBestCmap()
+                self.assertEqual(sorted(c for c in wanted if ord(c) not in cmap), [])
+                self.assertLess(len(data), os.path.getsize(name) / 10)
+                # the same outlines and advances as the system's font
+                for c in "AgWé€ñ0?\uFFFD":
+                    if ord(c) not in cmap:
+                        continue
+                    mine, theirs = cut["glyf"][cmap[ord(c)]], whole["glyf"][whole.getBestCmap()[ord(c)]]
+                    self.assertEqual(mine.getCoordinates(cut["glyf"])[0], theirs.getCoordinates(whole["glyf"])[0], c)
+                    self.assertEqual(cut["hmtx"][cmap[ord(c)]], whole["hmtx"][whole.getBestCmap()[ord(c)]], c)
+
+
+class ReturnToAMatch(BrowserTest):
+    """A player who comes back to the tab mid-match finds it waiting behind "tap to continue", with game
+    time standing still until the tap."""
+
+    def test_the_match_waits_for_a_tap(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.touch(270, 600)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        self.assertFalse(b.js("window.bombtag.held"))
+        game_tab = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        time.sleep(0.5)
+        b.driver.switch_to.window(game_tab)
+        b.wait_for("document.visibilityState === 'visible' && window.bombtag.held", 10)
+        self.assertEqual(b.js("getComputedStyle(document.getElementById('hold')).display"), "flex")
+        waiting = b.js("window.bombtag.gameTime()")
+        time.sleep(1.0)
+        self.assertEqual(b.js("window.bombtag.gameTime()"), waiting, "the match ran before the tap")
+        b.touch(270, 480)
+        b.wait_for("!window.bombtag.held && window.bombtag.gameTime() > %r" % waiting, 10)
+        self.assertEqual(b.js("getComputedStyle(document.getElementById('hold')).display"), "none")
+        # the finger that answered the overlay did not reach the game
+        self.assertIsNone(b.js("window.bombtag.error"))
+
+
+class FirstLoad(BrowserTest):
+    """What a first visit fetches: compressed, under 1.3 MB on the wire in all; a second visit asks again
+    for every file and is told that none changed; nothing goes wrong on the console meanwhile."""
+
+    budget = 1300 * 1000
+
+    def setUp(self):
+        self.server = browser.Server(SITE)
+        self.browser = browser.Browser(self.width, self.height, logs=True)
+
+    def test_a_compressed_first_load_and_a_cheap_reload_on_a_clean_console(self):
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.wait_for("window.bombtag.gameTime() > 1", 30)
+        # the offline cache copies the files once the game is up, from the browser's own cache
+        b.js("navigator.serviceWorker.ready.then(() => { window.testWorker = true; })")
+        b.wait_for("window.testWorker", 60)
+        answers = {e["params"]["response"]["url"].rsplit("/", 1)[-1]: e["params"]["response"]
+                   for e in b.network_events() if e["method"] == "Network.responseReceived"}
+        for name in ("bombtag.wasm", "bombtag.data", "bombtag.js", "loader.js"):
+            headers = {k.lower(): v for k, v in answers[name]["headers"].items()}
+            self.assertEqual(headers.get("content-encoding"), "br", name)
+        first, asked = self.server.counted()
+        self.assertLess(first, self.budget)
+        # the page's early requests are the ones its loader uses: each big file comes once
+        for name in ("/bombtag.wasm", "/bombtag.data", "/bombtag.js"):
+            self.assertEqual(asked.count((name, 200)), 1, asked)
+        # no WebGL complaint, nor a preloaded file left unused, nor any other warning
+        problems = [entry for entry in b.console() if entry["level"] in ("WARNING", "SEVERE", "ERROR")]
+        self.assertEqual(problems, [])
+
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        again, asked = self.server.counted()
+        statuses = dict(asked)
+        for name in ("/bombtag.wasm", "/bombtag.data", "/bombtag.js", "/loader.js"):
+            self.assertEqual(statuses.get(name), 304, asked)
+        self.assertLess(again, first / 50)
+        self.assertEqual([entry for entry in b.console() if entry["level"] == "SEVERE"], [])
+
+
+class NewBuild(BrowserTest):
+    """A build served over one a player has visited reaches the page at the next visit, and its offline
+    cache with it, so that a start without a network then plays the new build."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="bombtag-site-")
+        shutil.copytree(SITE, self.folder, dirs_exist_ok=True)
+        self.server = browser.Server(self.folder)
+        self.browser = browser.Browser(self.width, self.height)
+
+    def tearDown(self):
+        super().tearDown()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def test_the_next_visit_and_the_offline_cache_get_the_new_build(self):
+        b = self.browser
+        b.load(self.server.url)
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.js("navigator.serviceWorker.ready.then(() => { window.testWorker = true; })")
+        b.wait_for("window.testWorker", 60)
+        # the new build's loader; its compressed copies are now older than it, and the server passes them by
+        loader = os.path.join(self.folder, "loader.js")
+        with open(loader, "a") as f:
+            f.write("\nwindow.testBuild = 2;\n")
+        b.load(self.server.url)
+        b.wait_for("window.testBuild === 2 && window.bombtag.state === 'MainMenu'", 30)
+        b.js("caches.open('bombtag').then(c => c.match('loader.js')).then(r => r.text())"
+             ".then(t => { window.testCachedNew = t.includes('testBuild'); })")
+        b.wait_for("window.testCachedNew", 30)
+        self.server.close()
+        b.driver.get(self.server.url)
+        b.wait_for("window.bombtag && window.bombtag.state === 'MainMenu'", 60)
+        self.assertEqual(b.js("window.testBuild"), 2, "offline, the page started the old build")
+        self.server = browser.Server(self.folder)  # for tearDown to close
 
 
 class BadAddress(BrowserTest):

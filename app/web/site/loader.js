@@ -7,6 +7,7 @@
 //   report     the autopilot's lines, and summary, its last line parsed
 //   frameTimes milliseconds per frame (with ?frametimes=1)
 //   ready      true once the main menu is up; error: why the game could not start
+//   held       true while a match waits behind "tap to continue" (the tab came back from hidden)
 //   screenshot() the last frame drawn, at the game's screen size, as base64 PNG
 //   gameTime()   the game's clock, scaled game time in seconds; 0 until the main menu is up
 //   startedAt, settledAt  milliseconds from navigation to the main menu's first frame, and to its
@@ -15,7 +16,7 @@
   "use strict";
   const bombtag = (window.bombtag = {
     trace: [], state: null, notices: [], report: [], summary: null, frameTimes: [], ready: false, error: null,
-    startedAt: null, settledAt: null,
+    held: false, startedAt: null, settledAt: null,
   });
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -60,7 +61,9 @@
       .then((response) => {
         if (!response.ok)
           return null;
-        const total = Number(response.headers.get("Content-Length")) || 0;
+        // a compressed answer's length is not what the stream gives; the server says that one apart
+        const encoded = response.headers.get("Content-Encoding");
+        const total = Number(response.headers.get(encoded ? "X-Decoded-Length" : "Content-Length")) || 0;
         if (!response.body || !total)
           return response.arrayBuffer();
         const parts = [];
@@ -89,15 +92,11 @@
   if (lacking.length)
     return cannotPlay(lacking);
 
-  // The game's code is compiled while its data arrives. Meanwhile the browser brings up its GPU side,
-  // which the game asks for only once it has loaded its scene (WebWindow.h).
+  // The game's code is compiled while its data arrives (the page asked for both, and for the game's
+  // script, as it began). Meanwhile the browser brings up its GPU side, which the game asks for only
+  // once it has loaded its scene (WebWindow.h).
   const code = compileCode();
   const data = fetchData(showProgress);
-  const preload = document.createElement("link");
-  preload.rel = "preload";
-  preload.as = "script";
-  preload.href = "bombtag.js";
-  document.head.appendChild(preload);
 
   // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
   // out and named, and the game starts without it.
@@ -134,6 +133,22 @@
     document.getElementById("notices").appendChild(note);
     setTimeout(() => note.remove(), 8000);
   };
+  // A match the player left stands still behind this until they tap it (or press a key); the game
+  // looks at `held` every frame.
+  const hold = document.getElementById("hold");
+  const letGo = function (event) {
+    if (!bombtag.held)
+      return;
+    event.preventDefault();
+    bombtag.held = false;
+    hold.style.display = "none";
+  };
+  hold.addEventListener("pointerdown", letGo);
+  window.addEventListener("keydown", letGo);
+  bombtag.hold = function () {
+    bombtag.held = true;
+    hold.style.display = "flex";
+  };
   bombtag.lacks = (feature) => cannotPlay([feature]);
   bombtag.failed = function (text) {
     bombtag.error = text;
@@ -156,6 +171,9 @@
     loading.style.display = "none";
     bombtag.ready = true;
     bombtag.startedAt = performance.now();
+    // The offline cache fills once the game is up, so its copies do not share the first load's bandwidth.
+    if ("serviceWorker" in navigator && location.protocol !== "file:")
+      navigator.serviceWorker.register("sw.js").catch(() => {});
   };
 
   let dataPackage = null;
@@ -201,7 +219,4 @@
     game.onerror = () => bombtag.failed("its files could not be loaded");
     document.body.appendChild(game);
   });
-
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(() => {});
 })();

@@ -258,6 +258,9 @@ class UprightScreens(BrowserTest):
         self.browser.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
         self.browser.wait_for("canvas.width === %d && canvas.height === %d" % (width, height), 10)
+        # the game lays out again at its next frame and draws at the new size the frame after
+        then = self.browser.js("window.bombtag.gameTime()")
+        self.browser.wait_for("window.bombtag.gameTime() > %r + 2.5 / 60" % then, 10)
 
     def game_screen(self):
         shot = self.browser.screenshot()
@@ -300,8 +303,9 @@ def shipped(pattern):
     with open(os.path.join(SITE, "bombtag.data"), "rb") as f:
         data = f.read()
     found = {}
-    for match in re.finditer(r'"filename":"(%s)","start":(\d+),"end":(\d+)' % pattern, script):
-        found[match.group(1)] = data[int(match.group(2)):int(match.group(3))]
+    # the minified loader may write an offset as 267e3
+    for match in re.finditer(r'"filename":"(%s)","start":([0-9.e]+),"end":([0-9.e]+)' % pattern, script):
+        found[match.group(1)] = data[int(float(match.group(2))):int(float(match.group(3)))]
     return found
 
 

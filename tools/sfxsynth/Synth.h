@@ -40,7 +40,9 @@ public:
         std::uint32_t seed = 1;
     };
 
-    explicit Synth(float seconds, int sampleRate = 44100);
+    // 32 kHz keeps all that these effects hold (no tone or filter corner above 5 kHz) and
+    // takes a quarter less of the page's download than CD rate.
+    explicit Synth(float seconds, int sampleRate = 32000);
 
     int sampleRate() const { return _rate; }
     const std::vector<float>& samples() const { return _samples; }

@@ -1,10 +1,13 @@
 #include "ui/CanvasLookup.h"
 
+#include "platform/assets/AssetStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/ColorTweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "services/ResourceLoader.h"
 
 namespace canvas {
 
@@ -36,6 +39,13 @@ TweenHandle FadeImage(TweenRunner& tweens, Image* image, float alpha, float dura
 glm::vec3 ScreenPointOf(const SceneObject* camera, glm::vec3 world) {
     Camera* view = camera ? camera->Get<Camera>() : nullptr;
     return view ? view->WorldToScreenPoint(world) : glm::vec3(0.0f);
+}
+
+std::shared_ptr<Sprite> RequireSprite(AssetStore& assets, const std::string& path) {
+    auto sprite = assets.Load<Sprite>(path);
+    if (!sprite)
+        throw FileNotFoundError(path + ".png: sprite missing from the assets");
+    return sprite;
 }
 
 }  // namespace canvas

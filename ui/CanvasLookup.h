@@ -1,11 +1,14 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 
 #include "platform/tween/TweenRunner.h"
 
+class AssetStore;
 class SceneObject;
+class Sprite;
 class Text;
 class Image;
 
@@ -22,6 +25,8 @@ Image* ImageOf(SceneObject* parent, const std::string& name);
 // Fades to alpha; an empty handle for a missing widget.
 TweenHandle FadeText(TweenRunner& tweens, Text* text, float alpha, float duration);
 TweenHandle FadeImage(TweenRunner& tweens, Image* image, float alpha, float duration);
+// The sprite at that path; throws FileNotFoundError naming its file when the assets lack it.
+std::shared_ptr<Sprite> RequireSprite(AssetStore& assets, const std::string& path);
 // Where a world point lands on the screen through that camera; the origin without one.
 glm::vec3 ScreenPointOf(const SceneObject* camera, glm::vec3 world);
 

@@ -19,16 +19,8 @@
 
 using canvas::ChildOf;
 using canvas::ImageOf;
+using canvas::RequireSprite;
 using canvas::TextOf;
-
-namespace {
-std::shared_ptr<Sprite> RequireSprite(AssetStore& assets, const std::string& path) {
-    auto sprite = assets.Load<Sprite>(path);
-    if (!sprite)
-        throw FileNotFoundError(path + ".png: sprite missing from the assets");
-    return sprite;
-}
-}  // namespace
 
 void MainMenuScreen::Bind(SceneObject* safeArea, Ref<SceneObject> camera) {
     _camera = std::move(camera);

@@ -13,15 +13,7 @@
 #include "ui/GUIManager.h"
 
 using canvas::ChildOf;
-
-namespace {
-std::shared_ptr<Sprite> RequireSprite(AssetStore& assets, const std::string& path) {
-    auto sprite = assets.Load<Sprite>(path);
-    if (!sprite)
-        throw FileNotFoundError(path + ".png: sprite missing from the assets");
-    return sprite;
-}
-}  // namespace
+using canvas::RequireSprite;
 
 void SettingsPanel::Bind(SceneObject* safeArea) {
     _switchOnSprite = RequireSprite(_ui.engine().assets, "Canvas/switchOn");

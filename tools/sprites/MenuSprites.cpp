@@ -7,12 +7,6 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-vec4 Hex(unsigned rgb, float alpha = 1.0f) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
-}
-
-const vec4 white = Hex(0xFFFFFF);
 const vec4 ink = Hex(0x1B1E2B);
 
 // A round-headed little player standing at `feet`, as the card's pictures draw them.

@@ -31,6 +31,13 @@ private:
     std::vector<glm::vec4> _pixels;
 };
 
+// A colour written as 0xRRGGBB.
+inline glm::vec4 Hex(unsigned rgb, float alpha = 1.0f) {
+    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
+}
+inline const glm::vec4 white = Hex(0xFFFFFF);
+
 // Signed distances to the basic shapes, in pixels.
 namespace Sdf {
 float Circle(glm::vec2 p, glm::vec2 center, float radius);

@@ -15,13 +15,6 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-vec4 Hex(unsigned rgb, float alpha = 1.0f) {
-    return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-            static_cast<float>(rgb & 0xFF) / 255.0f, alpha};
-}
-
-const vec4 white = Hex(0xFFFFFF);
-
 // A level box: a rounded tile with a darker rim and a lighter top half, for the number drawn over it.
 SpriteCanvas LevelBox(unsigned face, unsigned rim, bool check, bool glow) {
     SpriteCanvas c(128, 128);

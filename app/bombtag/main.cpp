@@ -61,7 +61,13 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         ->check(CLI::Range(1, PlayerPreferences::maxLevel));
     app.add_option("--assets", options.assetsRoot, "The assets root, holding Resources/ and Scenes/")
         ->check(CLI::ExistingDirectory);
-    app.add_option("--data-dir", options.dataDir, "Where preferences and analytics are kept");
+    // An empty folder name would quietly mean the default folder, which is not what the caller asked for.
+    const CLI::Validator named(
+        [](const std::string& value) {
+            return value.empty() ? std::string("must not be empty") : std::string();
+        },
+        "FOLDER");
+    app.add_option("--data-dir", options.dataDir, "Where preferences and analytics are kept")->check(named);
     app.add_option("--trace", options.traceFile, "Write every event of the run as JSON lines to this file");
     app.add_option("--input", options.inputFile,
                    "Replay a pointer and key script (JSON lines) as the player");

@@ -142,6 +142,12 @@ int GameRunner::Finish() {
     }
     if (_report)
         _report->PrintSummary(wallSeconds);
+    // A trace that stops short (a full disk) must not pass for a whole one.
+    MatchContext::Of(_engine).trace.Open(nullptr, nullptr);
+    if (std::string problem = _host.CloseTrace(); !problem.empty()) {
+        _host.Notice(problem);
+        return 1;
+    }
     // Progress the disk refused all run long is lost: a run without a window says so in its exit code too.
     if (_prefs && !_prefs->SaveBeforeExit() && !_host.windowed())
         return 1;

@@ -1,5 +1,7 @@
 #include "platform/desktop/DesktopHost.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 
@@ -45,6 +47,17 @@ std::unique_ptr<PrefsStore> DesktopHost::OpenPrefs() {
 
 std::unique_ptr<Analytics> DesktopHost::OpenAnalytics() {
     return std::make_unique<JsonLinesAnalytics>(_data);
+}
+
+std::string DesktopHost::CloseTrace() {
+    if (!_trace.is_open())
+        return "";
+    errno = 0;
+    _trace.close();
+    if (!_trace.fail())
+        return "";
+    std::string why = errno != 0 ? std::strerror(errno) : "the write failed";
+    return "the trace " + _options.traceFile + " could not be written whole (" + why + ")";
 }
 
 std::ostream& DesktopHost::report() {

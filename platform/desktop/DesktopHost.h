@@ -19,6 +19,7 @@ public:
     std::unique_ptr<PrefsStore> OpenPrefs() override;
     std::unique_ptr<Analytics> OpenAnalytics() override;
     std::ostream* trace() override { return _trace.is_open() ? &_trace : nullptr; }
+    std::string CloseTrace() override;
     std::ostream& report() override;
     void Notice(const std::string& text) override;
     void Fail(const std::exception& error) override;

@@ -29,6 +29,9 @@ public:
     virtual std::unique_ptr<Analytics> OpenAnalytics() = 0;
     // Where the trace goes, or null when the run keeps none.
     virtual std::ostream* trace() = 0;
+    // Writes out what the trace still holds; returns why some of it could not be written (a full disk),
+    // naming its file, or "" when all of it was kept.
+    virtual std::string CloseTrace() { return ""; }
     // Where the autopilot's report goes.
     virtual std::ostream& report() = 0;
     // Tells the player something they should know but that does not stop the game.

@@ -396,6 +396,19 @@ TEST(BombtagRun, AssetsLinkedFromOutsideTheAssetsRootAreRefused) {
     }
 }
 
+// A trace the disk will not take is named and fails the run, never passed off as a whole one.
+TEST(BombtagRun, ATraceThatCannotBeWrittenWholeFailsTheRunWithItsName) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "this machine has no /dev/full";
+    TempFolder data;
+    for (const char* frames : {"5", "600"}) {
+        Outcome run = Bombtag(
+            {"--headless", "--frames", frames, "--trace", "/dev/full", "--data-dir", data.path().string()});
+        EXPECT_EQ(run.exitCode, 1) << frames << " frames: " << run.output;
+        EXPECT_THAT(run.output, HasSubstr("/dev/full could not be written whole (No space left on device)"));
+    }
+}
+
 TEST(BombtagRun, MalformedCommandLinesAreRefusedWithTheUsage) {
     const std::vector<std::string> lines[] = {
         {"--level", "2147483647"},
@@ -412,6 +425,7 @@ TEST(BombtagRun, MalformedCommandLinesAreRefusedWithTheUsage) {
         {"--matches", "0"},
         {"--safe-area", "0,500,0,500"},
         {"--safe-area", "300,0,240,0"},
+        {"--data-dir", ""},
     };
     for (const auto& line : lines) {
         std::vector<std::string> arguments{"--headless"};

@@ -1,16 +1,19 @@
 #include "app/web/AddressOptions.h"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/util/HexDigit.h"
+#include "progression/PlayerPreferences.h"
 
 namespace {
 template <typename Number>
-std::optional<Number> WholeNumber(const std::string& text, Number smallest) {
+std::optional<Number> WholeNumber(const std::string& text, Number smallest,
+                                  Number largest = std::numeric_limits<Number>::max()) {
     Number value{};
     const char* end = text.data() + text.size();
     auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < smallest)
+    if (text.empty() || error != std::errc() || stop != end || value < smallest || value > largest)
         return std::nullopt;
     return value;
 }
@@ -30,7 +33,7 @@ bool Apply(AddressOptions& options, std::string_view name, const std::string& va
         return seed ? (options.seed = seed, true) : false;
     }
     if (name == "level") {
-        auto level = WholeNumber<int>(value, 1);
+        auto level = WholeNumber<int>(value, 1, PlayerPreferences::maxLevel);
         return level ? (options.level = level, true) : false;
     }
     if (name == "matches") {
@@ -55,7 +58,9 @@ bool Apply(AddressOptions& options, std::string_view name, const std::string& va
 std::string Expected(std::string_view name) {
     if (name == "seed")
         return "a whole number of 0 or more";
-    if (name == "level" || name == "matches")
+    if (name == "level")
+        return "a whole number from 1 to " + std::to_string(PlayerPreferences::maxLevel);
+    if (name == "matches")
         return "a whole number of 1 or more";
     if (name == "input")
         return "the address of an input script";

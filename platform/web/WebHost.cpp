@@ -10,6 +10,7 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/web/WebAnalytics.h"
 #include "platform/web/WebPrefsStore.h"
+#include "platform/web/WebStorage.h"
 #include "platform/web/WebWindow.h"
 #include "platform/window/WindowError.h"
 
@@ -64,6 +65,9 @@ void WebHost::TellNotKept() {
 std::unique_ptr<PrefsStore> WebHost::OpenPrefs() {
     auto store = std::make_unique<WebPrefsStore>();
     store->onRefused = [this] { TellNotKept(); };
+    // progress matters more than the log of what happened
+    store->makeRoom = [] { WebStorage::Remove(WebAnalytics::defaultKey); };
+    store->onDamaged = [this](const std::string& text) { Notice(text); };
     return store;
 }
 

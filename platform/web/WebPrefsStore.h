@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "platform/prefs/PrefsStore.h"
@@ -10,7 +11,7 @@
 // Each key is kept under a prefix, its value marked with its kind ("i:12", "s:Anna"). Values are also
 // held in memory: when the storage refuses a write (full, or blocked by the browser) the game goes on
 // with them for this visit, and `onRefused` hears of it once so the player can be told that progress
-// will not be kept.
+// will not be kept. A value of the wrong kind reads as the default, and is kept aside and told of.
 class WebPrefsStore final : public PrefsStore {
 public:
     explicit WebPrefsStore(std::string prefix = "bombtag.prefs.");
@@ -21,15 +22,24 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
 
-    // Called once, at the first write the storage refuses; empty for none.
+    // Called once, at the first write the storage refuses even after `makeRoom`; empty for none.
     std::function<void()> onRefused;
+    // Called when the storage refuses a write, to free what matters less than progress; the write is
+    // then tried once more.
+    std::function<void()> makeRoom;
+    // Called once per key whose stored value is of the wrong kind, with the sentence that says so; the
+    // value is copied under `<prefix>damaged.<key>` first, so nothing the player had is lost.
+    std::function<void(const std::string&)> onDamaged;
 
 private:
     // The marked value under `key`, empty when there is none.
     const std::string& Marked(std::string_view key) const;
     void Store(std::string_view key, std::string marked);
+    // Keeps the unusable value under `key` aside and says so, once per key.
+    void KeepAside(std::string_view key) const;
 
     std::string _prefix;
     mutable std::map<std::string, std::string, std::less<>> _values;  // read through, written through
+    mutable std::set<std::string, std::less<>> _keptAside;
     bool _refused = false;
 };

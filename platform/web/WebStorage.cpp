@@ -28,6 +28,12 @@ EM_JS(int, web_storage_set, (const char* key, const char* value), {
         return 0;
     }
 });
+EM_JS(void, web_storage_remove, (const char* key), {
+    try {
+        window.localStorage.removeItem(UTF8ToString(key));
+    } catch (e) {
+    }
+});
 // clang-format on
 
 std::optional<std::string> WebStorage::Get(std::string_view key) {
@@ -41,4 +47,8 @@ std::optional<std::string> WebStorage::Get(std::string_view key) {
 
 bool WebStorage::Set(std::string_view key, std::string_view value) {
     return web_storage_set(std::string(key).c_str(), std::string(value).c_str()) != 0;
+}
+
+void WebStorage::Remove(std::string_view key) {
+    web_storage_remove(std::string(key).c_str());
 }

@@ -12,4 +12,6 @@ namespace WebStorage {
 std::optional<std::string> Get(std::string_view key);
 // Stores `value` under `key`; false when the browser refused or had no room.
 bool Set(std::string_view key, std::string_view value);
+// Removes whatever is stored under `key`, to make room for what matters more.
+void Remove(std::string_view key);
 }  // namespace WebStorage

@@ -15,6 +15,8 @@ TEST(AddressOptions, ReadsEveryParameter) {
     EXPECT_EQ(options.matches, 3);
     EXPECT_EQ(options.input, "a/b c.jsonl");
     EXPECT_TRUE(options.trace);
+    // the highest level there is
+    EXPECT_EQ(AddressOptions::Parse("level=1000000000").level, 1000000000);
 }
 
 TEST(AddressOptions, NothingGivenIsTheDefaultRun) {
@@ -42,14 +44,19 @@ TEST(AddressOptions, BadValuesAreNamedAndLeftOut) {
         {"seed=18446744073709551616",
          "seed=18446744073709551616 is left out: seed must be a whole number of 0 or more"},
         {"seed=7x", "seed=7x is left out: seed must be a whole number of 0 or more"},
-        {"level=0", "level=0 is left out: level must be a whole number of 1 or more"},
-        {"level=2.5", "level=2.5 is left out: level must be a whole number of 1 or more"},
-        {"level=99999999999", "level=99999999999 is left out: level must be a whole number of 1 or more"},
+        {"level=0", "level=0 is left out: level must be a whole number from 1 to 1000000000"},
+        {"level=2.5", "level=2.5 is left out: level must be a whole number from 1 to 1000000000"},
+        {"level=99999999999",
+         "level=99999999999 is left out: level must be a whole number from 1 to 1000000000"},
+        {"level=1000000001",
+         "level=1000000001 is left out: level must be a whole number from 1 to 1000000000"},
+        {"level=2147483647",
+         "level=2147483647 is left out: level must be a whole number from 1 to 1000000000"},
         {"matches=", "matches= is left out: matches must be a whole number of 1 or more"},
         {"autoplay=yes", "autoplay=yes is left out: autoplay must be 1 or 0"},
         {"trace=2", "trace=2 is left out: trace must be 1 or 0"},
         {"input=", "input= is left out: input must be the address of an input script"},
-        {"level=%4", "level=%4 is left out: level must be a whole number of 1 or more"},
+        {"level=%4", "level=%4 is left out: level must be a whole number from 1 to 1000000000"},
         {"seed=%zz1", "seed=%zz1 is left out: seed must be a whole number of 0 or more"},
     };
     for (const Case& c : cases) {

@@ -465,26 +465,46 @@ class NewBuild(BrowserTest):
 
 
 class BadAddress(BrowserTest):
-    """Malformed address parameters are named, left out, and the game starts without them."""
+    """Malformed address parameters and unusable stored values are named once, left out (a stored one kept
+    aside), and the game starts without them."""
 
     def test_each_bad_parameter_is_named_and_left_out(self):
         cases = [
-            ("seed=abc", "seed=abc"),
-            ("level=0", "level=0"),
-            ("matches=-2&autoplay=1", "matches=-2"),
-            ("autoplay=maybe", "autoplay=maybe"),
-            ("input=test/missing.jsonl", "input=test/missing.jsonl"),
-            ("input=test/bad.jsonl", "input=test/bad.jsonl"),
-            ("level=%zz", "level=%zz"),
+            # query, the notice begins, stored before the load
+            ("seed=abc", "seed=abc is left out", {}),
+            ("level=0", "level=0 is left out", {}),
+            ("level=1000000001", "level=1000000001 is left out", {}),
+            ("level=2147483647", "level=2147483647 is left out", {}),
+            ("matches=-2&autoplay=1", "matches=-2 is left out", {}),
+            ("autoplay=maybe", "autoplay=maybe is left out", {}),
+            ("input=test/missing.jsonl", "input=test/missing.jsonl is left out", {}),
+            ("input=test/bad.jsonl", "input=test/bad.jsonl is left out", {}),
+            ("level=%zz", "level=%zz is left out", {}),
+            ("input=%ZZ", "input=%ZZ is left out", {}),
+            ("", 'The preference "level" in this browser\'s storage holds "s:abc"', {"level": "s:abc"}),
+            ("", 'The preference "coin" in this browser\'s storage holds "12"', {"coin": "12"}),
+            ("", 'The preference "sound_on" in this browser\'s storage holds "i:"', {"sound_on": "i:"}),
         ]
-        for query, named in cases:
-            with self.subTest(query=query):
-                self.browser.load(self.server.url + "?trace=1&" + query)
-                self.browser.wait_for("window.bombtag.state === 'MainMenu'", 10)
-                notices = self.browser.js("window.bombtag.notices")
+        b = self.browser
+        for query, named, stored in cases:
+            with self.subTest(query=query, stored=stored):
+                # storage belongs to the site, so it is set from one of its files
+                b.driver.get(self.server.url + "manifest.webmanifest")
+                b.js("localStorage.clear()")
+                for key, value in stored.items():
+                    b.js("localStorage.setItem('bombtag.prefs.%s', %s)" % (key, json.dumps(value)))
+                self.server.counted()
+                b.load(self.server.url + "?trace=1&" + query)
+                b.wait_for("window.bombtag.state === 'MainMenu'", 10)
+                notices = b.js("window.bombtag.notices")
                 self.assertEqual(len(notices), 1, notices)
-                self.assertTrue(notices[0].startswith(named + " is left out"), notices)
-                self.assertIsNone(self.browser.js("window.bombtag.error"))
+                self.assertTrue(notices[0].startswith(named), notices)
+                self.assertIsNone(b.js("window.bombtag.error"))
+                fetched = [path for path, _ in self.server.counted()[1]]
+                self.assertNotIn("/%ZZ", fetched, "the page fetched an address the game left out")
+                self.assertEqual(events(b.trace(), "level_built")[0]["level"], 1)
+                for key, value in stored.items():
+                    self.assertEqual(b.js("localStorage.getItem('bombtag.prefs.damaged.%s')" % key), value)
 
     extra_files = {"/test/bad.jsonl": b'{"t":0.5,"pointer":"sideways"}\n'}
 
@@ -532,6 +552,42 @@ class StorageRefused(BrowserTest):
         self.assertIn("will not be kept", notices[0])
         # the level asked for still holds for this visit
         self.assertEqual(events(b.trace(), "level_built")[0]["level"], 2)
+
+
+class StorageFull(BrowserTest):
+    """Storage filled to the browser's limit by a log with no line in it: the log gives way, and the
+    progress of a match is kept without a word of storage refused."""
+
+    def test_progress_is_kept_and_the_log_bounded(self):
+        b = self.browser
+        b.driver.get(self.server.url + "manifest.webmanifest")
+        filled = b.js("""(() => {
+            localStorage.clear();
+            let low = 0, high = 1 << 24;
+            while (low < high) {
+                const size = Math.ceil((low + high) / 2);
+                try {
+                    localStorage.setItem('bombtag.analytics', 'x'.repeat(size));
+                    low = size;
+                } catch (e) {
+                    high = size - 1;
+                }
+            }
+            localStorage.setItem('bombtag.analytics', 'x'.repeat(low));
+            return low;
+        })()""")
+        self.assertGreater(filled, 1 << 20)
+        b.load(self.server.url + "?seed=11&autoplay=1&matches=1&headless=1&trace=1")
+        b.wait_for("window.bombtag.summary !== null", 300)
+        self.assertEqual(b.js("window.bombtag.notices"), [])
+        self.assertEqual(b.js("localStorage.getItem('bombtag.prefs.launch_count')"), "i:1")
+        won = b.js("window.bombtag.summary")["won"]
+        self.assertEqual(b.js("Number((localStorage.getItem('bombtag.prefs.level') || 'i:1').slice(2))"), 1 + won)
+        kept = b.js("localStorage.getItem('bombtag.analytics') || ''")
+        self.assertLessEqual(len(kept), 128 * 1024)
+        # only whole lines of the game's own are left
+        self.assertTrue(all(json.loads(line)["event"] for line in kept.splitlines()), kept[:80])
+        self.assertEqual(kept.count('"level_finished"'), 1)
 
 
 class KeysAndGamepad(BrowserTest):

@@ -98,10 +98,26 @@
   const code = compileCode();
   const data = fetchData(showProgress);
 
+  // The input script's address read as the game reads it: the last `input` counts, and one with a broken
+  // %-escape is left out (the game names it), so the page never fetches an address the game refused.
+  function inputOf(query) {
+    let address = "";
+    for (const pair of query.replace(/^\?/, "").split("&")) {
+      const equals = pair.indexOf("=");
+      if ((equals < 0 ? pair : pair.slice(0, equals)) !== "input")
+        continue;
+      const value = equals < 0 ? "" : pair.slice(equals + 1);
+      if (/%(?![0-9a-fA-F]{2})/.test(value))
+        continue;
+      address = new URLSearchParams("v=" + value).get("v");
+    }
+    return address;
+  }
+
   // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
   // out and named, and the game starts without it.
   const query = location.search;
-  const inputAddress = new URLSearchParams(query).get("input");
+  const inputAddress = inputOf(query);
   const inputScript = !inputAddress ? Promise.resolve({ text: null, problem: "" }) :
     fetch(inputAddress)
       .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :

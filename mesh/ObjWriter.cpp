@@ -158,16 +158,12 @@ void ObjWriter::WriteFile(const ObjFile& file, const std::string& path) {
     std::string why;
     bool complete = false;
     try {
-        complete = WriteAll(file, out, why);
+        complete = WriteAndClose(file, out, why);
     } catch (...) {
-        std::fclose(out);
         std::remove(partial.c_str());
         throw;
     }
-    if (std::fclose(out) != 0 && why.empty()) {
-        why = std::strerror(errno);
-    }
-    complete = complete && why.empty() && std::rename(partial.c_str(), target.c_str()) == 0;
+    complete = complete && std::rename(partial.c_str(), target.c_str()) == 0;
     if (!complete) {
         std::remove(partial.c_str());
         throw ObjError(path, 0, "cannot be written" + (why.empty() ? "" : " (" + why + ")"));
@@ -180,6 +176,12 @@ void ObjWriter::WriteThrough(const ObjFile& file, const std::string& path) {
         throw ObjError(path, 0, std::string("cannot be written (") + std::strerror(errno) + ")");
     }
     std::string why;
+    if (!WriteAndClose(file, out, why)) {
+        throw ObjError(path, 0, "cannot be written" + (why.empty() ? "" : " (" + why + ")"));
+    }
+}
+
+bool ObjWriter::WriteAndClose(const ObjFile& file, std::FILE* out, std::string& why) {
     bool complete = false;
     try {
         complete = WriteAll(file, out, why);
@@ -187,12 +189,11 @@ void ObjWriter::WriteThrough(const ObjFile& file, const std::string& path) {
         std::fclose(out);
         throw;
     }
+    // a full disk often shows only when the last buffer goes out
     if (std::fclose(out) != 0 && why.empty()) {
         why = std::strerror(errno);
     }
-    if (!complete || !why.empty()) {
-        throw ObjError(path, 0, "cannot be written" + (why.empty() ? "" : " (" + why + ")"));
-    }
+    return complete && why.empty();
 }
 
 bool ObjWriter::WriteAll(const ObjFile& file, std::FILE* out, std::string& why) {

@@ -23,6 +23,8 @@ private:
     static void WriteThrough(const ObjFile& file, const std::string& path);
     // Writes the whole text and flushes it; false, with the reason in `why`, when the stream refuses.
     static bool WriteAll(const ObjFile& file, std::FILE* out, std::string& why);
+    // WriteAll, then closes `out` whatever happens; false, with `why` where known, unless all of it was kept.
+    static bool WriteAndClose(const ObjFile& file, std::FILE* out, std::string& why);
 };
 
 }  // namespace Kelda

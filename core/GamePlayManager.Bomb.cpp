@@ -19,6 +19,8 @@
 #include "services/MatchEvents.h"
 #include "ui/GUIManager.h"
 
+void GamePlayManager::ShowLook(int) {}
+
 void GamePlayManager::StartGame() {
     if (ui().guiActiveState != UIState::MainMenu)
         return;

@@ -64,6 +64,7 @@ public:
 
     // The bomb cycle.
     void StartGame() override;
+    void ShowLook(int look) override;
     void BombExploded() override;
 
     // The outcome.

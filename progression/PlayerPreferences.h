@@ -57,6 +57,8 @@ public:
     void IncreaseLoseCount();
     // Stores the chosen skin.
     void UpdateActiveSkin(int index);
+    // The look the player wears (an index into Looks()): the stored one when it is owned, else the free one.
+    int WornLook() const { return 0; }
     // Stores the player's name.
     void UpdatePlayerName(const std::string& newName);
     // The stored player name, or "Player" when none or an empty one is stored.

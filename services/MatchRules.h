@@ -36,6 +36,9 @@ public:
     virtual void UpdateNavmesh() = 0;
     // Starts the match from the main menu.
     virtual void StartGame() = 0;
+    // Dresses the player's character on the main menu in look `look` (an index into Looks()) and turns it
+    // to show it off, while the wardrobe is open; -1 ends the show and dresses it back in the worn look.
+    virtual void ShowLook(int look) = 0;
     // The bomb went off; its victims have been killed.
     virtual void BombExploded() = 0;
     // Takes a blown-up character out of play.

@@ -2,17 +2,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/prefs/PrefsStore.h"
 
 class Engine;
 class MatchContext;
 
-// The player's stored progress: the level reached, the coin total, the win, lose and launch counters, and
-// a few entries kept for a player name and skins; and the player's own settings: the sound and vibration
-// switches and whether the how-to-play card has been put away. It is the only code that touches persistent
-// storage, and one instance serves a game (kept in its match context), created on its first request; creating
-// it counts one launch.
+// The player's stored progress: the level reached, the coin total, the win, lose and launch counters, the
+// looks bought and the one worn, and an entry kept for a player name; and the player's own settings: the
+// sound and vibration switches and whether the how-to-play card has been put away. It is the only code that
+// touches persistent storage, and one instance serves a game (kept in its match context), created on its
+// first request; creating it counts one launch.
 //
 // Choosing the store: the app (or a test) hands over the store with UseStore before anything asks for the
 // instance. When nobody has chosen, the first request uses a store in memory, so tests that never think
@@ -57,8 +58,24 @@ public:
     void IncreaseLoseCount();
     // Stores the chosen skin.
     void UpdateActiveSkin(int index);
+
+    // What asking to buy a look came to.
+    enum class Purchase {
+        Bought,   // the price left the stored coins, and the look is owned and worn
+        Owned,    // it was owned already: nothing was spent
+        TooDear,  // the stored coins do not reach its price: nothing was spent
+        Refused,  // the store could not keep the purchase: nothing was spent
+    };
     // The look the player wears (an index into Looks()): the stored one when it is owned, else the free one.
-    int WornLook() const { return 0; }
+    int WornLook() const;
+    // Whether the player owns look `look`; the free one is always owned.
+    bool OwnsLook(int look) const;
+    // Buys look `look` and wears it: its price leaves the stored coins and the look joins the stored ones in
+    // one transaction of the store, so another run on the same store never spends the same coins. Throws
+    // std::out_of_range for an index that is no look.
+    Purchase BuyLook(int look);
+    // Wears an owned look and stores that; returns false, changing nothing, for a look not owned.
+    bool WearLook(int look);
     // Stores the player's name.
     void UpdatePlayerName(const std::string& newName);
     // The stored player name, or "Player" when none or an empty one is stored.
@@ -88,18 +105,22 @@ private:
     static constexpr const char* SOUND_ON = "sound_on";
     static constexpr const char* VIBRATION_ON = "vibration_on";
     static constexpr const char* HOW_TO_PLAY_SEEN = "how_to_play_seen";
+    // The looks owned: their ids, separated by commas.
+    static constexpr const char* SKIN = "skin";
     // Reserved: no operation uses them yet, but no other entry may take these names.
     static constexpr const char* MAX_SKIN = "max_skin";
-    static constexpr const char* SKIN = "skin";
     static constexpr const char* STRUCTURES = "structures";
 
     explicit PlayerPreferences(PrefsStore& store);
     void IncreaseLaunchCount();
+    void LoadLooks();
 
     PrefsStore& _prefs;
     int _coins = 0;
     int _selectedSkinIndex = 0;
     int _launchCount = 0;
+    std::vector<bool> _owned;  // by look index
+    int _storedLook = 0;       // the stored worn look, owned or not
     // The settings, read once: the interface asks for them every frame.
     bool _soundOn = true;
     bool _vibrationOn = true;

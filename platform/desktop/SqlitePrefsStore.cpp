@@ -13,6 +13,7 @@
 
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
+#include "platform/prefs/StagedPrefs.h"
 
 namespace {
 // Long enough for another program's write of one row to finish; short enough that a store held locked for
@@ -21,6 +22,8 @@ constexpr int busyTimeoutMilliseconds = 250;
 // At the end of a run there is no frame to keep: the last retry of refused writes may wait longer for
 // another program sharing the file.
 constexpr int closingBusyTimeoutMilliseconds = 3000;
+// A transaction is the player's deliberate act (a purchase), which may wait as long for its turn.
+constexpr int transactionBusyTimeoutMilliseconds = 3000;
 
 // The journal files SQLite may keep beside a database; they belong to it and move with it.
 constexpr const char* companionSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -503,6 +506,51 @@ int SqlitePrefsStore::AddInt(std::string_view key, int delta, int defaultValue) 
     Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
          "); changes hold for this run and are saved when the file takes writes again");
     return GetInt(key, defaultValue);
+}
+
+bool SqlitePrefsStore::Transact(const std::function<bool(PrefsStore&)>& change) {
+    // An immediate transaction takes the write lock before the first read, so what `change` reads is
+    // still what is stored when its writes land.
+    sqlite3_busy_timeout(_db, transactionBusyTimeoutMilliseconds);
+    int began = RunStatement(_db, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(_db, busyTimeoutMilliseconds);
+    if (began != SQLITE_OK) {
+        _lastError = sqlite3_errmsg(_db);
+        Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
+             "); nothing of that change was made");
+        return false;
+    }
+    StagedPrefs staged(*this);
+    bool keep = change(staged);
+    bool written = true;
+    for (auto it = staged.writes().begin(); keep && written && it != staged.writes().end(); ++it)
+        written = TryWrite(it->first, it->second);
+    // A declined change still commits: a damaged value it found has been copied aside meanwhile.
+    if (written && RunStatement(_db, "COMMIT") != SQLITE_OK) {
+        _lastError = sqlite3_errmsg(_db);
+        written = false;
+    }
+    if (!written) {
+        if (!sqlite3_get_autocommit(_db))
+            RunStatement(_db, "ROLLBACK");
+        Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
+             "); nothing of that change was made");
+        return false;
+    }
+    if (!keep)
+        return false;
+    // What was written holds whatever this run still had to save under those keys.
+    for (const auto& [key, value] : staged.writes()) {
+        if (auto it = _unsaved.find(key); it != _unsaved.end())
+            _unsaved.erase(it);
+        if (auto it = _unsavedAdds.find(key); it != _unsavedAdds.end())
+            _unsavedAdds.erase(it);
+    }
+    return true;
+}
+
+void SqlitePrefsStore::SetAside(std::string_view key) {
+    KeepAside(key);
 }
 
 void SqlitePrefsStore::KeepAside(std::string_view key) const {

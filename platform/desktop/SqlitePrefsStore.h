@@ -28,7 +28,8 @@ struct sqlite3_stmt;
 // transaction of the file, so none made by another program in between is lost. A store that cannot be opened
 // for any other reason (no permission, locked by another program past a few seconds, a FIFO, device or
 // folder in the place of the file or of a journal) throws DataFolderError naming the file, since moving a
-// healthy file aside would hide the player's progress.
+// healthy file aside would hide the player's progress. A transaction (a purchase) holds the file's write
+// lock from its first read to its commit, so two programs can never both spend the same stored coins.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Opens or creates the store in the folder; throws DataFolderError when it cannot.
@@ -43,6 +44,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
     int AddInt(std::string_view key, int delta, int defaultValue = 0) override;
+    bool Transact(const std::function<bool(PrefsStore&)>& change) override;
+    void SetAside(std::string_view key) override;
     bool SaveBeforeExit() override;
 
     // Where a damaged file was moved when the store opened, or empty when it opened cleanly.

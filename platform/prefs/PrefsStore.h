@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ public:
         SetInt(key, sum);
         return sum;
     }
+    // Runs `change` over a view of the store whose writes are held back, then keeps every write it made at
+    // once when it returns true: a program sharing the store sees all of them or none, and so does the store
+    // after a crash. Returns whether the writes were kept; when `change` declines, or the store refuses the
+    // writes, nothing is changed.
+    virtual bool Transact(const std::function<bool(PrefsStore&)>& change);
+    // Says once that the value under `key` is one the game cannot use, and copies it to where the store
+    // keeps damaged values, so that the write that replaces it loses nothing. A store in memory keeps no
+    // copy.
+    virtual void SetAside(std::string_view) {}
     // Tries once more to keep every write the store refused during the run (a full disk); returns false,
     // after saying plainly on standard error what is lost, when some of them could still not be kept.
     virtual bool SaveBeforeExit() { return true; }

@@ -12,6 +12,11 @@
 // held in memory: when the storage refuses a write (full, or blocked by the browser) the game goes on
 // with them for this visit, and `onRefused` hears of it once so the player can be told that progress
 // will not be kept. A value of the wrong kind reads as the default, and is kept aside and told of.
+//
+// The storage takes one key at a time, so a transaction's writes go first into one value of their own,
+// `<prefix>transaction`, in a single write; then each is made and that value removed. A visit that finds it
+// still there (the page was closed in between) makes its writes before reading anything: all of them land,
+// or none.
 class WebPrefsStore final : public PrefsStore {
 public:
     explicit WebPrefsStore(std::string prefix = "bombtag.prefs.");
@@ -21,6 +26,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) const override;
+    bool Transact(const std::function<bool(PrefsStore&)>& change) override;
+    void SetAside(std::string_view key) override;
 
     // Called once, at the first write the storage refuses even after `makeRoom`; empty for none.
     std::function<void()> onRefused;
@@ -37,9 +44,14 @@ private:
     void Store(std::string_view key, std::string marked);
     // Keeps the unusable value under `key` aside and says so, once per key.
     void KeepAside(std::string_view key) const;
+    // Makes the writes of a transaction an earlier visit left unfinished, once per visit.
+    void FinishTransaction() const;
+    // Stores each marked value under its key, then forgets the transaction's own value.
+    void Apply(const std::map<std::string, std::string, std::less<>>& marked) const;
 
     std::string _prefix;
     mutable std::map<std::string, std::string, std::less<>> _values;  // read through, written through
     mutable std::set<std::string, std::less<>> _keptAside;
-    bool _refused = false;
+    mutable bool _refused = false;
+    mutable bool _finished = false;  // the transaction left by an earlier visit has been looked for
 };

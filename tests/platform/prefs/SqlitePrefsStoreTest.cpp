@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -16,32 +17,10 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/DataFolderError.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "tests/platform/prefs/RawDatabase.h"
 #include "tests/platform/prefs/TempFolder.h"
 
 namespace {
-
-// A second connection to the store's file, the way another program would see it.
-class RawDatabase {
-public:
-    explicit RawDatabase(const std::filesystem::path& file) { sqlite3_open(file.c_str(), &_db); }
-    ~RawDatabase() { sqlite3_close(_db); }
-    void Exec(const std::string& sql) {
-        ASSERT_EQ(sqlite3_exec(_db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
-    }
-    // The first column of the first row as text, "" when there is no row.
-    std::string Text(const std::string& sql) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(_db, sql.c_str(), -1, &statement, nullptr);
-        std::string out;
-        if (statement && sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
-            out = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        sqlite3_finalize(statement);
-        return out;
-    }
-
-private:
-    sqlite3* _db = nullptr;
-};
 
 // The store's contract, the same for both backends.
 struct Backend {
@@ -109,6 +88,24 @@ TEST_P(PrefsStoreContract, AdditionsStartFromTheDefaultAndStopAtTheIntegerLimits
     store->SetString("win_count", "many");
     EXPECT_EQ(store->AddInt("win_count", 1), 1) << "a value of the other kind counts as absent";
     testing::internal::GetCapturedStderr();
+}
+
+TEST_P(PrefsStoreContract, ATransactionKeepsAllItsWritesOrNone) {
+    auto store = GetParam().open(folder);
+    store->SetInt("coin", 10);
+    for (bool keep : {false, true}) {
+        bool kept = store->Transact([&](PrefsStore& view) {
+            EXPECT_EQ(view.GetInt("coin"), 10);
+            view.SetInt("coin", view.GetInt("coin") - 4);
+            view.SetString("skin", "a,b");
+            EXPECT_EQ(view.GetInt("coin"), 6) << "the view reads its own writes";
+            EXPECT_EQ(store->GetInt("coin"), 10) << "the writes wait for the end";
+            return keep;
+        });
+        EXPECT_EQ(kept, keep);
+        EXPECT_EQ(store->GetInt("coin"), keep ? 6 : 10) << keep;
+        EXPECT_EQ(store->GetString("skin"), keep ? "a,b" : "") << keep;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -481,6 +478,50 @@ TEST_F(SqlitePrefsStoreTest, AValueOfTheWrongKindIsToldOnceAndKeptAsideBeforeItI
     }
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(raw.Text("SELECT count(*) FROM prefs_damaged"), "4");
+}
+
+TEST_F(SqlitePrefsStoreTest, ATransactionTheFileRefusesHalfwayLeavesNothingOfIt) {
+    SqlitePrefsStore store(folder);
+    store.SetInt("coin", 10);
+    RawDatabase other(file);
+    other.Exec(
+        "CREATE TRIGGER frozen BEFORE INSERT ON prefs WHEN NEW.key = 'skin' BEGIN SELECT RAISE(ABORT, 'no "
+        "room'); END");
+    testing::internal::CaptureStderr();
+    bool kept = store.Transact([](PrefsStore& view) {
+        view.SetInt("coin", 4);  // written first, in key order
+        view.SetString("skin", "a");
+        return true;
+    });
+    std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(kept);
+    EXPECT_NE(told.find("no room"), std::string::npos) << told;
+    EXPECT_EQ(store.GetInt("coin"), 10);
+    EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'coin'"), "10");
+    EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'skin'"), "0");
+    other.Exec("DROP TRIGGER frozen");
+    EXPECT_TRUE(store.SaveBeforeExit()) << "a refused transaction is not kept for later";
+}
+
+TEST_F(SqlitePrefsStoreTest, ATransactionWaitsForAnotherProgramsWriteAndReadsWhatItLeft) {
+    SqlitePrefsStore store(folder);
+    store.SetInt("coin", 10);
+    RawDatabase other(file);
+    other.Exec("BEGIN IMMEDIATE");
+    other.Exec("UPDATE prefs SET value = 3 WHERE key = 'coin'");
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Exec("COMMIT");
+    });
+    int read = -1;
+    EXPECT_TRUE(store.Transact([&](PrefsStore& view) {
+        read = view.GetInt("coin");
+        view.SetInt("coin", read - 1);
+        return true;
+    }));
+    commit.join();
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(store.GetInt("coin"), 2);
 }
 
 // Additions from several connections at once, each in its own thread as another program would make them.

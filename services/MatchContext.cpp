@@ -14,6 +14,9 @@ MatchContext::MatchContext(Engine* engine) {
             engine->analytics->LevelStarted(started->level);
         else if (const auto* finished = std::get_if<LevelFinished>(&event))
             engine->analytics->LevelFinished(finished->completed, finished->score, finished->level);
+        else if (const auto* skin = std::get_if<SkinChanged>(&event);
+                 skin && skin->action == SkinChanged::Action::Bought)
+            engine->analytics->SkinBought(skin->id, skin->price);
     });
 }
 

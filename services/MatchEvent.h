@@ -68,8 +68,15 @@ struct ResultOffered {
 struct CoinsBooked {
     int coins = 0;
 };
+// The player bought a look in the wardrobe (analytics hears of it too), or put one on.
+struct SkinChanged {
+    enum class Action { Bought, Worn };
+    Action action = Action::Worn;
+    std::string id;  // the look's id
+    int price = 0;   // the look's price in coins
+};
 
 using MatchEvent =
     std::variant<SceneStateChanged, UiStateChanged, TextPopped, SoundPlayed, LevelBuilt, BombHopped,
                  BombReleased, CarrierChanged, CoinTaken, BombExploded, CharacterKilled, PlayerDied,
-                 PlayerWon, LevelStarted, LevelFinished, ResultOffered, CoinsBooked>;
+                 PlayerWon, LevelStarted, LevelFinished, ResultOffered, CoinsBooked, SkinChanged>;

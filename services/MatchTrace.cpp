@@ -135,6 +135,13 @@ struct LineWriter {
     }
     // told by the report instead, when the match is booked
     void operator()(const CoinsBooked&) const {}
+    void operator()(const SkinChanged& e) const {
+        bool bought = e.action == SkinChanged::Action::Bought;
+        trace("skin",
+              {{"action", std::string(bought ? "bought" : "worn")}, {"id", e.id}, {"price", e.price}});
+        if (bought)
+            trace("analytics", {{"name", std::string("skin_bought")}, {"id", e.id}, {"price", e.price}});
+    }
 };
 }  // namespace
 

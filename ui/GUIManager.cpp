@@ -39,6 +39,7 @@ void GUIManager::OnCreate() {
     _results.Bind(object());
     _settings.Bind(safeArea);
     _howTo.Bind(safeArea);
+    _wardrobe.Bind(safeArea);
 }
 
 void GUIManager::OnFirstFrame() {
@@ -50,7 +51,8 @@ void GUIManager::OnFrame() {
     if (engine().input.KeyPressed(Key::G))
         PopText("asd" + std::to_string(engine().clock.unscaledDeltaTime), false, "#FFFFFF");
     FollowSoundSwitch();
-    if (MenuWaiting() && (_howTo.HandleKeys(engine().input) || _settings.HandleKeys(engine().input)))
+    if (MenuWaiting() && (_howTo.HandleKeys(engine().input) || _settings.HandleKeys(engine().input) ||
+                          _wardrobe.HandleKeys(engine().input)))
         _menuTookKeysAt = engine().clock.frameCount;
     // The keyboard's and the gamepad's answer to a settled result screen: its first button.
     if (engine().input.ConfirmPressed())
@@ -84,6 +86,7 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
             break;
         case UIState::InGame:
             _settings.ShowButton(false);
+            _wardrobe.ShowButton(false);
             ResetCoinNumerator(0);
             KillLevelsSection();
             KillControlsSection();
@@ -151,6 +154,7 @@ void GUIManager::Settle(UIState state) {
     SetGuiActiveState(state);
     if (MenuWaiting()) {
         _settings.ShowButton(true);
+        _wardrobe.ShowButton(true);
         _howTo.ShowIfDue();
     }
 }
@@ -169,7 +173,7 @@ bool GUIManager::MenuWaiting() const {
 bool GUIManager::MainMenuSettled() const {
     if (guiActiveState != UIState::MainMenu)
         return false;
-    return !_howTo.shown() && !_settings.isOpen() && !engine().ui.pressed() &&
+    return !_howTo.shown() && !_settings.isOpen() && !_wardrobe.holdsMenu() && !engine().ui.pressed() &&
            _menuTookKeysAt != engine().clock.frameCount;
 }
 

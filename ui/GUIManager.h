@@ -16,11 +16,12 @@
 #include "ui/MainMenuScreen.h"
 #include "ui/ResultScreens.h"
 #include "ui/SettingsPanel.h"
+#include "ui/Wardrobe.h"
 
 // Owns everything on the interface canvas behind one state machine: it keeps the state, the transition
 // guard and the dim panel, and hands each section to a collaborator that owns its widgets: the in-game
-// display to Hud, the main menu's overlays to MainMenuScreen, its settings to SettingsPanel and its
-// first-launch card to HowToPlayCard, and the result screens to ResultScreens.
+// display to Hud, the main menu's overlays to MainMenuScreen, its settings to SettingsPanel, its looks to
+// Wardrobe and its first-launch card to HowToPlayCard, and the result screens to ResultScreens.
 class GUIManager : public MatchDisplay {
 public:
     UIState guiActiveState = UIState::Preload;  // the state whose entry has settled
@@ -60,8 +61,8 @@ public:
     void KillCollectibleSection();
     void PopText(std::optional<std::string> popText = std::nullopt, bool repeatAnim = false,
                  const std::string& textColor = "#FFFFFF") override;
-    // Settled, and not taken up by the settings or the how-to-play card: a press or key they answer is
-    // not the player starting a match.
+    // Settled, and not taken up by the settings, the wardrobe or the how-to-play card: a press or key they
+    // answer is not the player starting a match.
     bool MainMenuSettled() const override;
     void FeelBombTaken() override;
     void FeelBlast() override;
@@ -90,6 +91,9 @@ public:
     // Makes the audio device follow the sound switch; every frame, and before a click's sound.
     void FollowSoundSwitch();
     HowToPlayCard& howToPlay() { return _howTo; }
+    Wardrobe& wardrobe() { return _wardrobe; }
+    // Whether the settled main menu waits for the player's start, no match running.
+    bool MenuWaiting() const;
 
     // Shared by the sections.
     void DoDimBg(std::function<void()> doOnComplete = nullptr);
@@ -114,8 +118,6 @@ public:
 
 private:
     void SetGuiActiveState(UIState state);
-    // Whether the settled main menu waits for the player's start, no match running.
-    bool MenuWaiting() const;
     void Feel(const std::vector<int>& pattern);
 
     int _currentLevel = 1;
@@ -127,6 +129,7 @@ private:
     ResultScreens _results{*this};
     SettingsPanel _settings{*this};
     HowToPlayCard _howTo{*this};
+    Wardrobe _wardrobe{*this};
     std::int64_t _menuTookKeysAt = -1;  // the frame whose keys the menu's settings or card answered
 
     static constexpr float UiNotSpecificAnimDuration = 0.5f;

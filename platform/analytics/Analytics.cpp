@@ -20,6 +20,14 @@ void Analytics::LevelFinished(bool completed, float score, const std::string& le
     Send(std::move(event));
 }
 
+void Analytics::SkinBought(const std::string& id, int price) {
+    AnalyticsEvent event;
+    event.kind = AnalyticsEvent::Kind::SkinBought;
+    event.id = id;
+    event.price = price;
+    Send(std::move(event));
+}
+
 std::string Analytics::NowText() {
     using namespace std::chrono;
     auto now = system_clock::now();

@@ -22,6 +22,9 @@ std::string Number(float value) {
 }  // namespace
 
 std::string AnalyticsEvent::JsonLine() const {
+    if (kind == Kind::SkinBought)
+        return "{\"event\":\"skin_bought\",\"id\":" + Quoted(id) + ",\"price\":" + std::to_string(price) +
+               ",\"time\":" + Quoted(time) + "}";
     if (kind == Kind::LevelStarted)
         return "{\"event\":\"level_started\",\"level\":" + Quoted(level) + ",\"time\":" + Quoted(time) + "}";
     return std::string("{\"event\":\"level_finished\",\"completed\":") + (completed ? "true" : "false") +

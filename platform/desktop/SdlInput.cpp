@@ -46,6 +46,8 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
             return Key::Space;
         case SDLK_o:
             return Key::O;
+        case SDLK_l:
+            return Key::L;
         default:
             return std::nullopt;
     }
@@ -65,6 +67,10 @@ std::optional<Key> ButtonOf(Uint8 button) {
             return Key::PadA;
         case SDL_CONTROLLER_BUTTON_START:
             return Key::PadStart;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::PadY;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
         default:
             return std::nullopt;
     }

@@ -30,6 +30,9 @@ public:
     // Enter, Space, the gamepad's A or its d-pad, or the stick pushed out of its dead zone.
     bool ConfirmPressed() const { return _confirmed; }
 
+    // Takes this frame's press of `key` for the game: nothing that asks later in the frame sees it (the
+    // Escape that closed a card does not also end the run).
+    void Consume(Key key) { _pressed[static_cast<int>(key)] = false; }
     // Queues an event for the next sample.
     void Push(const InputEvent& event) { _queue.push_back(event); }
     // Sets the source pumped at every sample (not owned; null for none).

@@ -102,7 +102,7 @@ void InputScript::Load(const std::filesystem::path& file, float pixelScale, Scri
             if (!found)
                 fail(
                     "unknown key (expected H, G, Escape, F11, Up, Down, Left, Right, W, A, S, D, Enter, "
-                    "Space, PadUp, PadDown, PadLeft, PadRight or PadA)");
+                    "Space, PadUp, PadDown, PadLeft, PadRight, PadA, O, PadStart, L, PadY or PadB)");
             std::string action = "down";
             if (line.contains("action")) {
                 if (!line["action"].is_string())

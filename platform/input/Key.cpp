@@ -4,8 +4,9 @@
 
 namespace {
 constexpr std::array<const char*, keyCount> names = {
-    "H", "G",     "Escape", "F11",   "Up",      "Down",    "Left",     "Right", "W", "A",       "S",
-    "D", "Enter", "Space",  "PadUp", "PadDown", "PadLeft", "PadRight", "PadA",  "O", "PadStart"};
+    "H",       "G",        "Escape", "F11", "Up",       "Down",  "Left",  "Right",
+    "W",       "A",        "S",      "D",   "Enter",    "Space", "PadUp", "PadDown",
+    "PadLeft", "PadRight", "PadA",   "O",   "PadStart", "L",     "PadY",  "PadB"};
 }  // namespace
 
 const char* KeyName(Key key) {

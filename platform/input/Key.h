@@ -4,8 +4,9 @@
 #include <string_view>
 
 // The keys the game listens to: two developer keys, the two the window itself answers to, the keys that
-// steer (arrows and W A S D), the two that press a screen's button, a gamepad's d-pad and A button, and
-// the keyboard's and the gamepad's way into the menu's settings (O and the pad's start button).
+// steer (arrows and W A S D), the two that press a screen's button, a gamepad's d-pad and A button, the
+// keyboard's and the gamepad's way into the menu's settings (O and the pad's start button), and into and
+// out of its wardrobe (L, the pad's Y and B buttons).
 enum class Key {
     H,
     G,
@@ -27,11 +28,14 @@ enum class Key {
     PadRight,
     PadA,
     O,
-    PadStart
+    PadStart,
+    L,
+    PadY,
+    PadB
 };
 
 // How many keys there are, for tables indexed by Key.
-inline constexpr int keyCount = 21;
+inline constexpr int keyCount = 24;
 
 // The key's name in input scripts and recordings: "H", "Escape", "Up", "W", "Enter", "PadA", ...
 const char* KeyName(Key key);

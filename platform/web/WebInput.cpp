@@ -19,10 +19,22 @@ std::optional<::Key> KeyOf(std::string_view name) {
         ::Key key;
     };
     static constexpr Named keys[] = {
-        {"h", ::Key::H},         {"g", ::Key::G},          {"Escape", ::Key::Escape},  {"F11", ::Key::F11},
-        {"ArrowUp", ::Key::Up},  {"ArrowDown", ::Key::Down}, {"ArrowLeft", ::Key::Left}, {"ArrowRight", ::Key::Right},
-        {"w", ::Key::W},         {"a", ::Key::A},          {"s", ::Key::S},            {"d", ::Key::D},
-        {"Enter", ::Key::Enter}, {" ", ::Key::Space},         {"o", ::Key::O},
+        {"h", ::Key::H},
+        {"g", ::Key::G},
+        {"Escape", ::Key::Escape},
+        {"F11", ::Key::F11},
+        {"ArrowUp", ::Key::Up},
+        {"ArrowDown", ::Key::Down},
+        {"ArrowLeft", ::Key::Left},
+        {"ArrowRight", ::Key::Right},
+        {"w", ::Key::W},
+        {"a", ::Key::A},
+        {"s", ::Key::S},
+        {"d", ::Key::D},
+        {"Enter", ::Key::Enter},
+        {" ", ::Key::Space},
+        {"o", ::Key::O},
+        {"l", ::Key::L},
     };
     std::string lower(name);
     if (lower.size() == 1)
@@ -33,10 +45,10 @@ std::optional<::Key> KeyOf(std::string_view name) {
     return std::nullopt;
 }
 
-// The standard gamepad layout's d-pad, A and start buttons, in the order of WebInput's Pad::buttons.
-constexpr int padButtonIndex[] = {12, 13, 14, 15, 0, 9};
-constexpr ::Key padButtons[] = {::Key::PadUp,    ::Key::PadDown, ::Key::PadLeft,
-                                ::Key::PadRight, ::Key::PadA,    ::Key::PadStart};
+// The standard gamepad layout's d-pad, A, start, Y and B buttons, in the order of WebInput's Pad::buttons.
+constexpr int padButtonIndex[] = {12, 13, 14, 15, 0, 9, 3, 1};
+constexpr ::Key padButtons[] = {::Key::PadUp, ::Key::PadDown,  ::Key::PadLeft, ::Key::PadRight,
+                                ::Key::PadA,  ::Key::PadStart, ::Key::PadY,    ::Key::PadB};
 // Sticks never rest perfectly still; smaller changes than this are not news.
 constexpr float stickStep = 0.01f;
 }  // namespace

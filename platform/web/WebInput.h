@@ -45,7 +45,7 @@ private:
 
     struct Pad {
         glm::vec2 stick{0.0f};
-        std::array<bool, 6> buttons{};  // as in padButtons: up, down, left, right, A, start
+        std::array<bool, 8> buttons{};  // as in padButtons: up, down, left, right, A, start, Y, B
     };
     std::map<long, Pad> _pads;  // by the browser's gamepad index, those connected at the last read
 };

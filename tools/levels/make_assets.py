@@ -643,6 +643,40 @@ def settings_panel():
     return stretch("SettingsPanel", active=False, children=[blocker, card])
 
 
+def wardrobe_button():
+    # Under the coin counter, at the strip's chest end: the coins are spent where they are counted.
+    return obj("WardrobeButton", active=False, components=[
+        rect(anchor=(1, 1), position=(-44, -186), size=(60, 60)),
+        dict(PANEL, type="Image", color="#1B1E2BC0"),
+        {"type": "Button"}], children=[image("Hanger", "Canvas/hanger", "#FFFFFF", size=(44, 44))])
+
+
+def wardrobe_panel():
+    # Low on the screen, so the character turning in the look stays in view above it; the arrows sit on
+    # either side of the look's name.
+    def face(name, sprite, rotation, **placement):
+        return obj(name, rotation=rotation, components=[
+            rect(**placement), {"type": "Image", "sprite": sprite, "color": "#FFFFFF"}, {"type": "Button"}])
+
+    card = image("WardrobeCard", "Canvas/panel", CARD, anchor=(0.5, 0), position=(0, 180), size=(420, 300),
+                 children=[
+                     text("WardrobeTitle", "WARDROBE", 26, "#FFD33D", position=(0, 118), size=(300, 40)),
+                     face("WardrobeCloseButton", "Canvas/close", None, position=(172, 112), size=(56, 56)),
+                     text("LookName", "", 38, "#FFFFFF", position=(0, 58), size=(260, 56)),
+                     image("LookStatusCoin", "Canvas/coin", "#FFFFFF", position=(-40, 10), size=(30, 30)),
+                     text("LookStatus", "", 26, "#FFFFFF", position=(0, 10), size=(260, 40)),
+                     face("PrevLookButton", "Canvas/chevron", (0, 0, 180), position=(-165, 34), size=(64, 64)),
+                     face("NextLookButton", "Canvas/chevron", None, position=(165, 34), size=(64, 64)),
+                     obj("LookActionButton", components=[rect(position=(0, -82), size=(280, 84)),
+                                                         dict(PANEL, type="Image", color=REWARDED_FACE),
+                                                         {"type": "Button"}],
+                         children=[image("LookActionCoin", "Canvas/coin", "#FFFFFF", position=(-60, 0),
+                                         size=(40, 40)),
+                                   text("LookActionText", "", 32, "#FFFFFF", size=(260, 60))]),
+                 ])
+    return stretch("WardrobePanel", active=False, children=[card])
+
+
 def how_to_line(picture, line, y):
     return [image(picture, "Canvas/" + picture[0].lower() + picture[1:], "#FFFFFF", position=(-125, y),
                   size=(96, 96)),
@@ -695,7 +729,7 @@ def canvas():
         stretch("SafeArea", children=[
             image("DIMBg", color="#00000000", active=False, anchor=(0, 0), anchor_max=(1, 1), size=(0, 0)),
             controls_hint(), levels_strip(), level_progress(), coin_counter(), settings_button(),
-            settings_panel(), how_to_play_card()]),
+            wardrobe_button(), wardrobe_panel(), settings_panel(), how_to_play_card()]),
         result_screen("LevelSuccessSection", True),
         result_screen("LevelFailedSection", False),
     ])

@@ -76,6 +76,45 @@ SpriteCanvas Switch(bool on) {
     return c;
 }
 
+SpriteCanvas Hanger() {
+    SpriteCanvas c(128, 128);
+    auto hanger = [&](vec2 p, float grow) {
+        // the hook is a ring left open at its lower left
+        float hook = Sdf::Subtract(Sdf::Ring(p, vec2(64, 34), 14, 5 + grow),
+                                   Sdf::RoundedBox(p, vec2(50, 42), vec2(12, 8), 0));
+        float neck = Sdf::Segment(p, vec2(64, 48), vec2(64, 58), 5 + grow);
+        float frame = Sdf::Union(Sdf::Segment(p, vec2(64, 58), vec2(14, 96), 6 + grow),
+                                 Sdf::Union(Sdf::Segment(p, vec2(64, 58), vec2(114, 96), 6 + grow),
+                                            Sdf::Segment(p, vec2(14, 96), vec2(114, 96), 6 + grow)));
+        return Sdf::Union(hook, Sdf::Union(neck, frame));
+    };
+    c.Fill([&](vec2 p) { return hanger(p, 3); }, ink * vec4(1, 1, 1, 0.6f));
+    c.Fill([&](vec2 p) { return hanger(p, 0); }, white);
+    return c;
+}
+
+SpriteCanvas Close() {
+    SpriteCanvas c(64, 64);
+    auto cross = [&](vec2 p, float grow) {
+        return Sdf::Union(Sdf::Segment(p, vec2(16, 16), vec2(48, 48), 6 + grow),
+                          Sdf::Segment(p, vec2(48, 16), vec2(16, 48), 6 + grow));
+    };
+    c.Fill([&](vec2 p) { return cross(p, 2); }, ink * vec4(1, 1, 1, 0.5f));
+    c.Fill([&](vec2 p) { return cross(p, 0); }, white);
+    return c;
+}
+
+SpriteCanvas Chevron() {
+    SpriteCanvas c(64, 64);
+    auto chevron = [&](vec2 p, float grow) {
+        return Sdf::Union(Sdf::Segment(p, vec2(22, 12), vec2(44, 32), 7 + grow),
+                          Sdf::Segment(p, vec2(44, 32), vec2(22, 52), 7 + grow));
+    };
+    c.Fill([&](vec2 p) { return chevron(p, 3); }, ink * vec4(1, 1, 1, 0.5f));
+    c.Fill([&](vec2 p) { return chevron(p, 0); }, white);
+    return c;
+}
+
 SpriteCanvas HowToDrag() {
     SpriteCanvas c(128, 128);
     vec2 mid(64, 60);

@@ -1,0 +1,245 @@
+// The main menu's wardrobe, played through the real scene: when it opens, what its button buys or puts on
+// with the coins the store holds, what the trace and analytics hear of it, and that nothing that works the
+// card starts a match.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/analytics/MemoryAnalytics.h"
+#include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/ui/UiRect.h"
+#include "services/Looks.h"
+#include "tests/ui/UiSceneHelpers.h"
+#include "ui/HowToPlayCard.h"
+
+using ui_scene::Named;
+
+namespace {
+
+// The cheapest look with a price.
+int DearLook() {
+    for (std::size_t i = 1; i < Looks().size(); ++i) {
+        if (Looks()[i].price > 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int PriceOf(int look) {
+    return Looks()[static_cast<std::size_t>(look)].price;
+}
+
+// A game on a store holding `coins` and the looks listed in `owned` (as the store keeps them).
+std::unique_ptr<GameScene> MenuWith(int coins, const std::string& owned = "", bool settle = true) {
+    auto store = std::make_unique<MemoryPrefsStore>();
+    store->SetInt("coin", coins);
+    if (!owned.empty())
+        store->SetString("skin", owned);
+    auto game = std::make_unique<GameScene>(std::move(store), 3);
+    if (settle) {
+        EXPECT_TRUE(game->RunUntil([&] { return game->ui().guiActiveState == UIState::MainMenu; }));
+        game->Frames(1);
+    }
+    return game;
+}
+
+void TapOn(GameScene& game, const std::string& widget) {
+    game.Frames(1);
+    game.Tap(Named(game, widget).Get<UiRect>()->screenRect().center());
+}
+
+void PressKey(GameScene& game, Key key) {
+    game.engine.input.Push(InputEvent::KeyDown(key));
+    game.Frames(1);
+    game.engine.input.Push(InputEvent::KeyUp(key));
+    game.Frames(1);
+}
+
+bool Shown(GameScene& game, const std::string& widget) {
+    return Named(game, widget).activeInHierarchy();
+}
+
+bool MatchStarted(const GameScene& game) {
+    return game.gameplay().state() != SceneState::MainMenu;
+}
+
+std::string Label(GameScene& game, const std::string& widget) {
+    return ui_scene::TextOf(Named(game, widget)).text;
+}
+
+// Browses the open card to `look` with the right arrow.
+void BrowseTo(GameScene& game, int look) {
+    while (game.ui().wardrobe().browsed() != look)
+        TapOn(game, "NextLookButton");
+}
+
+}  // namespace
+
+TEST(Wardrobe, OpensOnlyOnTheSettledMenuWithNothingElseUpAndNeverDuringAMatch) {
+    auto game = MenuWith(0, "", false);
+    Wardrobe& wardrobe = game->ui().wardrobe();
+    // before the menu settles
+    game->Frames(1);
+    wardrobe.Open();
+    PressKey(*game, Key::L);
+    EXPECT_FALSE(wardrobe.isOpen()) << "opened before the menu settled";
+    EXPECT_FALSE(Shown(*game, "WardrobeButton"));
+
+    ASSERT_TRUE(game->RunUntil([&] { return game->ui().guiActiveState == UIState::MainMenu; }));
+    game->Frames(1);
+    ASSERT_TRUE(Shown(*game, "WardrobeButton"));
+    // not over the settings
+    game->ui().settings().Open();
+    wardrobe.Open();
+    EXPECT_FALSE(wardrobe.isOpen()) << "opened over the settings";
+    game->ui().settings().Close();
+
+    TapOn(*game, "WardrobeButton");
+    ASSERT_TRUE(wardrobe.isOpen());
+    EXPECT_FALSE(MatchStarted(*game)) << "the tap that opened the wardrobe started the match";
+    EXPECT_FALSE(Shown(*game, "SettingsButton")) << "the settings do not open over the wardrobe";
+    TapOn(*game, "WardrobeCloseButton");
+    EXPECT_FALSE(wardrobe.isOpen());
+
+    // during a match
+    game->Tap();
+    ASSERT_TRUE(MatchStarted(*game));
+    game->Frames(30);
+    EXPECT_FALSE(Shown(*game, "WardrobeButton")) << "the button leaves with the menu";
+    wardrobe.Open();
+    PressKey(*game, Key::L);
+    PressKey(*game, Key::PadY);
+    EXPECT_FALSE(wardrobe.isOpen()) << "opened during a match";
+}
+
+TEST(Wardrobe, TheHowToPlayCardKeepsItShut) {
+    auto store = std::make_unique<MemoryPrefsStore>();
+    GameScene game(std::move(store), 3);
+    HowToPlayCard::Offer(game.engine);
+    ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }));
+    game.Frames(1);
+    ASSERT_TRUE(Shown(game, "HowToPlayCard"));
+    game.ui().wardrobe().Open();
+    PressKey(game, Key::L);
+    EXPECT_FALSE(game.ui().wardrobe().isOpen());
+}
+
+TEST(Wardrobe, ItsButtonBuysWithTheStoredCoinsOrWearsWhatIsOwnedAndTheTraceAndAnalyticsHearOfIt) {
+    const int look = DearLook();
+    ASSERT_GT(look, 0);
+    const int price = PriceOf(look);
+    const std::string id(Looks()[static_cast<std::size_t>(look)].id);
+    struct Case {
+        const char* name;
+        int coins;
+        bool owned;
+        std::string labelBefore;  // what the card's button says
+        bool bought;
+        bool worn;
+    } cases[] = {
+        {"enough coins", price + 2, false, std::to_string(price), true, true},
+        {"one coin too few", price - 1, false, "1 more", false, false},
+        {"owned already", price + 2, true, "WEAR", false, true},
+    };
+    for (const Case& c : cases) {
+        auto memory = std::make_unique<MemoryAnalytics>();
+        MemoryAnalytics& analytics = *memory;
+        auto game = MenuWith(c.coins, c.owned ? id : "");
+        game->engine.analytics = std::move(memory);
+        TapOn(*game, "WardrobeButton");
+        BrowseTo(*game, look);
+        EXPECT_EQ(Label(*game, "LookActionText"), c.labelBefore) << c.name;
+        TapOn(*game, "LookActionButton");
+
+        PlayerPreferences& prefs = game->preferences();
+        int coinsAfter = c.coins - (c.bought ? price : 0);
+        EXPECT_EQ(prefs.coins(), coinsAfter) << c.name;
+        EXPECT_EQ(prefs.WornLook(), c.worn ? look : 0) << c.name;
+        EXPECT_EQ(Label(*game, "CollectibleText"), std::to_string(coinsAfter)) << c.name << ": the counter";
+        EXPECT_EQ(Label(*game, "LookActionText"), c.worn ? "WORN" : c.labelBefore) << c.name;
+        EXPECT_EQ(Label(*game, "LookStatus"), c.worn ? "WORN" : std::to_string(price)) << c.name;
+
+        std::vector<std::string> heard;
+        for (const GameScene::Event& e : game->events) {
+            if (e.name == "skin")
+                heard.push_back(e.Field("action") + " " + e.Field("id") + " " +
+                                std::to_string(std::get<SkinChanged>(e.value).price));
+            if (e.name == "analytics" && e.Field("name") == "skin_bought")
+                heard.push_back("analytics " + e.Field("id"));
+        }
+        std::vector<std::string> expected;
+        if (c.bought)
+            expected = {"bought " + id + " " + std::to_string(price), "analytics " + id};
+        if (c.worn)
+            expected.push_back("worn " + id + " " + std::to_string(price));
+        EXPECT_EQ(heard, expected) << c.name;
+        ASSERT_EQ(analytics.events().size(), c.bought ? 1u : 0u) << c.name;
+        if (c.bought) {
+            EXPECT_EQ(analytics.events()[0].JsonLine().find("{\"event\":\"skin_bought\",\"id\":\"" + id +
+                                                            "\",\"price\":" + std::to_string(price) + ","),
+                      0u)
+                << analytics.events()[0].JsonLine();
+        }
+        EXPECT_FALSE(MatchStarted(*game)) << c.name << ": working the card started a match";
+    }
+}
+
+TEST(Wardrobe, KeysAndTheGamepadWorkItAndWhateverClosesItStartsNoMatch) {
+    const int look = DearLook();
+    struct Close {
+        const char* name;
+        std::function<void(GameScene&)> give;
+    } closes[] = {
+        {"the close button", [](GameScene& g) { TapOn(g, "WardrobeCloseButton"); }},
+        {"Escape", [](GameScene& g) { PressKey(g, Key::Escape); }},
+        {"L", [](GameScene& g) { PressKey(g, Key::L); }},
+        {"gamepad B", [](GameScene& g) { PressKey(g, Key::PadB); }},
+    };
+    for (const Close& close : closes) {
+        auto game = MenuWith(PriceOf(look));
+        Wardrobe& wardrobe = game->ui().wardrobe();
+        PressKey(*game, Key::PadY);
+        ASSERT_TRUE(wardrobe.isOpen()) << close.name;
+        PressKey(*game, Key::Right);
+        PressKey(*game, Key::Left);
+        PressKey(*game, Key::PadLeft);
+        EXPECT_EQ(wardrobe.browsed(), static_cast<int>(Looks().size()) - 1) << "browsing goes round the end";
+        BrowseTo(*game, look);
+        PressKey(*game, Key::Enter);
+        EXPECT_EQ(game->preferences().WornLook(), look) << "Enter buys and wears";
+        BrowseTo(*game, 0);
+        PressKey(*game, Key::PadA);
+        EXPECT_EQ(game->preferences().WornLook(), 0) << "the pad's A wears the owned free look";
+
+        game->engine.input.Push(InputEvent::KeyDown(Key::Escape));
+        game->Frames(1);
+        bool escapeLeft = game->engine.input.KeyPressed(Key::Escape);
+        game->engine.input.Push(InputEvent::KeyUp(Key::Escape));
+        game->Frames(1);
+        EXPECT_FALSE(escapeLeft) << "the Escape that closes the card would end the run too";
+        EXPECT_FALSE(wardrobe.isOpen());
+        PressKey(*game, Key::L);
+        ASSERT_TRUE(wardrobe.isOpen());
+
+        close.give(*game);
+        EXPECT_FALSE(wardrobe.isOpen()) << close.name;
+        game->Frames(10);
+        EXPECT_FALSE(MatchStarted(*game)) << close.name << " closed the card and started a match";
+        EXPECT_TRUE(Shown(*game, "WardrobeButton")) << close.name;
+        game->Tap();
+        EXPECT_TRUE(MatchStarted(*game)) << close.name << ": the next tap starts the match";
+    }
+}
+
+TEST(Wardrobe, ATapThatClosesTheCardWithinOneFrameStartsNoMatch) {
+    auto game = MenuWith(0);
+    TapOn(*game, "WardrobeButton");
+    game->Frames(1);
+    glm::vec2 at = Named(*game, "WardrobeCloseButton").Get<UiRect>()->screenRect().center();
+    game->engine.input.Push(InputEvent::PointerDown(at));
+    game->engine.input.Push(InputEvent::PointerUp(at));
+    game->Frames(2);
+    EXPECT_FALSE(game->ui().wardrobe().isOpen());
+    EXPECT_FALSE(MatchStarted(*game));
+}

@@ -1,5 +1,6 @@
 // Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, the
-// how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live, a
+// how-to-play card over a first launch's menu, the settings card, the wardrobe on a look owned, one the
+// coins reach and one they do not, a match in play with the bomb live, a
 // blast going off, a blown-up body in flight, a blown-up player's body at rest, the win stage, the success
 // screen and the fail screen. The result screens and the win stage come from matches the autopilot plays;
 // which seeds win and lose, and when, is read from headless runs of the same build first, as is when the
@@ -19,9 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/prefs/DataFolder.h"
 #include "platform/desktop/SqlitePrefsStore.h"
+#include "platform/prefs/DataFolder.h"
 #include "platform/render/FrameImage.h"
+#include "services/Looks.h"
 #include "tests/support/BombtagRun.h"
 #include "tests/support/TraceFile.h"
 
@@ -95,6 +97,8 @@ struct Shot {
     std::vector<std::string> arguments;
     double at = 0.0;
     bool howToPlaySeen = false;  // the data folder starts as one whose player has put the card away
+    int coins = 0;               // the data folder starts with these coins and looks
+    std::string ownedLooks;
     BombtagRun run{};
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
@@ -221,6 +225,22 @@ protected:
         std::ofstream(settingsTap)
             << "{\"t\":0.8,\"pointer\":\"down\",\"x\":50,\"y\":910}\n{\"t\":0.85,\"pointer\":\"up\"}\n";
         shots["settings"] = {"settings", {"--seed", "1", "--input", settingsTap.string()}, 1.5};
+        // Taps on the wardrobe's button under the coin counter, then on the card's right arrow: the card
+        // shows the look after the free one, owned, within the coins' reach, or beyond it.
+        fs::path wardrobeTaps = work / "wardrobe-taps.jsonl";
+        std::ofstream(wardrobeTaps)
+            << "{\"t\":0.8,\"pointer\":\"down\",\"x\":490,\"y\":751}\n{\"t\":0.85,\"pointer\":\"up\"}\n"
+            << "{\"t\":1.1,\"pointer\":\"down\",\"x\":456,\"y\":241}\n{\"t\":1.15,\"pointer\":\"up\"}\n";
+        const Look& next = Looks()[1];
+        std::vector<std::string> browsing = {"--seed", "1", "--input", wardrobeTaps.string()};
+        shots["wardrobe-owned"] = {"wardrobe-owned",
+                                   browsing,
+                                   1.6,
+                                   false,
+                                   next.price - 1,
+                                   std::string(Looks()[0].id) + "," + std::string(next.id)};
+        shots["wardrobe-affordable"] = {"wardrobe-affordable", browsing, 1.6, false, next.price + 7};
+        shots["wardrobe-dear"] = {"wardrobe-dear", browsing, 1.6, false, next.price - 1};
         std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
         shots["play"] = {"play", tapped, 6.0};
         // when the bomb of the tapped match goes off, from a headless run of the same match
@@ -265,9 +285,13 @@ protected:
             fs::remove(shot.png());
             fs::remove_all(shot.folder());
             fs::create_directories(shot.folder());
-            if (shot.howToPlaySeen) {
+            if (shot.howToPlaySeen || shot.coins || !shot.ownedLooks.empty()) {
                 DataFolder data(shot.folder() / "data");
-                SqlitePrefsStore(data).SetInt("how_to_play_seen", 1);
+                SqlitePrefsStore store(data);
+                store.SetInt("how_to_play_seen", shot.howToPlaySeen ? 1 : 0);
+                store.SetInt("coin", shot.coins);
+                if (!shot.ownedLooks.empty())
+                    store.SetString("skin", shot.ownedLooks);
             }
             std::vector<std::string> arguments = shot.arguments;
             arguments.insert(arguments.end(), {"--data-dir", (shot.folder() / "data").string(), "--trace",
@@ -332,6 +356,25 @@ TEST_F(Screenshots, TheHowToPlayCardOverTheFirstMenuAndTheSettingsCard) {
         auto trace = TraceReader::Read(shots[name].trace().string());
         EXPECT_FALSE(HasEvent(trace, "analytics", shots[name].at)) << name << ": no match has started";
         EXPECT_GT(ChangedShare(shot, menu), 0.05) << name << ": no card over the menu";
+    }
+}
+
+// The wardrobe's card over the menu, on the look after the free one: owned, within reach, beyond it. The
+// taps that opened it and browsed started no match and bought nothing.
+TEST_F(Screenshots, TheWardrobeOnALookOwnedAffordableAndTooDear) {
+    FrameImage menu = Checked("menu", "MainMenu");
+    std::vector<FrameImage> cards;
+    for (const char* name : {"wardrobe-owned", "wardrobe-affordable", "wardrobe-dear"}) {
+        cards.push_back(Checked(name, "MainMenu"));
+        auto trace = TraceReader::Read(shots[name].trace().string());
+        EXPECT_FALSE(HasEvent(trace, "analytics", shots[name].at)) << name << ": no match has started";
+        EXPECT_FALSE(HasEvent(trace, "skin", shots[name].at)) << name << ": browsing bought or wore nothing";
+        EXPECT_GT(ChangedShare(cards.back(), menu), 0.05) << name << ": no card over the menu";
+    }
+    // the three differ where the card tells the look's state and its button
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        for (std::size_t j = i + 1; j < cards.size(); ++j)
+            EXPECT_GT(ChangedShare(cards[i], cards[j]), 0.002) << i << " and " << j << " look alike";
     }
 }
 

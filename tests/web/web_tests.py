@@ -676,6 +676,103 @@ class Settings(BrowserTest):
         self.assertIsNone(b.js("window.bombtag.error"))
 
 
+class Wardrobe(BrowserTest):
+    """The wardrobe by the page's keys: a look too dear, one within reach bought with the coins the page's
+    storage holds, and worn still after a reload; a purchase the page was closed in the middle of is made
+    at the next visit, and one it cannot read is kept aside and never made."""
+
+    def key(self, name):
+        b = self.browser
+        start = b.js("window.bombtag.gameTime()")
+        b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: '%s'})), "
+             "window.dispatchEvent(new KeyboardEvent('keyup', {key: '%s'}))" % (name, name))
+        b.wait_for("window.bombtag.gameTime() > %f" % (start + 0.1), 10)
+
+    def menu(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=5&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.wait_for("window.bombtag.gameTime() > 1", 30)
+
+    def shot(self, name):
+        out = os.environ.get("BOMBTAG_WEB_SHOTS")
+        # the frame after the last key, drawn
+        start = self.browser.js("window.bombtag.gameTime()")
+        self.browser.wait_for("window.bombtag.gameTime() > %f" % (start + 0.2), 10)
+        picture = self.browser.screenshot()
+        width, height, _, _ = png.read(picture)
+        self.assertEqual((width, height), (480, 853))
+        if out:
+            os.makedirs(out, exist_ok=True)
+            with open(os.path.join(out, "web-wardrobe-%s.png" % name), "wb") as f:
+                f.write(picture)
+
+    def skins(self):
+        return [(line["action"], line["id"]) for line in events(self.browser.trace(), "skin")]
+
+    def stored(self, key):
+        return self.browser.js("localStorage.getItem('bombtag.prefs.%s')" % key)
+
+    def test_a_look_bought_is_worn_after_a_reload(self):
+        b = self.browser
+        self.menu()
+        self.key("l")
+        self.key("ArrowRight")
+        self.shot("dear")
+        self.key("Enter")
+        self.assertEqual(self.skins(), [], "a look beyond the coins was bought")
+        b.js("localStorage.setItem('bombtag.prefs.coin', 'i:9000')")
+
+        self.menu()
+        self.key("l")
+        self.key("ArrowRight")
+        self.shot("affordable")
+        self.key("Enter")
+        bought = self.skins()
+        self.assertEqual([action for action, _ in bought], ["bought", "worn"], bought)
+        look = bought[0][1]
+        price = events(b.trace(), "skin")[0]["price"]
+        self.assertEqual(self.stored("coin"), "i:%d" % (9000 - price))
+        self.assertEqual(self.stored("active_skin"), "i:1")
+        self.assertIn(look, self.stored("skin"))
+        self.assertIsNone(self.stored("transaction"), "the purchase was left half made")
+        self.key("ArrowLeft")
+        self.shot("owned")
+        self.assertFalse(events(b.trace(), "scene_state"), "working the wardrobe started a match")
+        analytics = b.js("localStorage.getItem('bombtag.analytics')")
+        self.assertIn('"event":"skin_bought","id":"%s","price":%d' % (look, price), analytics)
+
+        # The next visit opens the card on the look worn: the one before it is the free look, which the
+        # player owns, so Enter wears it rather than buying anything.
+        self.menu()
+        self.key("l")
+        self.key("ArrowLeft")
+        self.key("Enter")
+        self.assertEqual([action for action, _ in self.skins()], ["worn"], self.skins())
+        self.assertEqual(self.stored("active_skin"), "i:0")
+        self.assertIsNone(b.js("window.bombtag.error"))
+        self.assertEqual(b.js("window.bombtag.notices"), [])
+
+    def test_a_purchase_left_half_made_is_finished_or_kept_aside(self):
+        b = self.browser
+        self.menu()
+        # the page was closed after the purchase's one write, before its changes were made
+        b.js("localStorage.setItem('bombtag.prefs.transaction', '11:active_skin3:i:04:coin5:i:423')")
+        self.menu()
+        self.assertEqual(self.stored("coin"), "i:423")
+        self.assertEqual(self.stored("active_skin"), "i:0")
+        self.assertIsNone(self.stored("transaction"))
+        self.assertEqual(b.js("window.bombtag.notices"), [])
+
+        b.js("localStorage.setItem('bombtag.prefs.transaction', '4:coin9999:i:1')")
+        self.menu()
+        self.assertEqual(self.stored("coin"), "i:423", "a change the page cannot read was made")
+        self.assertEqual(self.stored("damaged.transaction"), "4:coin9999:i:1")
+        self.assertIsNone(self.stored("transaction"))
+        notices = b.js("window.bombtag.notices")
+        self.assertEqual(len(notices), 1, notices)
+
+
 class Installable(BrowserTest):
     """What "add to home screen" needs: the manifest's icons, and a start without a network once loaded."""
 

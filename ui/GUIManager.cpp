@@ -85,8 +85,8 @@ void GUIManager::SetUIState(UIState uiState, bool delayBeforeTransition, float l
                 delay);
             break;
         case UIState::InGame:
-            _settings.ShowButton(false);
             _wardrobe.ShowButton(false);
+            _settings.ShowButton(false);
             ResetCoinNumerator(0);
             KillLevelsSection();
             KillControlsSection();
@@ -170,10 +170,14 @@ bool GUIManager::MenuWaiting() const {
            gameplayManager->state() == SceneState::MainMenu;
 }
 
+void GUIManager::CardAnswered() {
+    _menuTookKeysAt = engine().clock.frameCount;
+}
+
 bool GUIManager::MainMenuSettled() const {
     if (guiActiveState != UIState::MainMenu)
         return false;
-    return !_howTo.shown() && !_settings.isOpen() && !_wardrobe.holdsMenu() && !engine().ui.pressed() &&
+    return !_howTo.shown() && !_settings.isOpen() && !_wardrobe.isOpen() && !engine().ui.pressed() &&
            _menuTookKeysAt != engine().clock.frameCount;
 }
 

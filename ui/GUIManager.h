@@ -94,6 +94,9 @@ public:
     Wardrobe& wardrobe() { return _wardrobe; }
     // Whether the settled main menu waits for the player's start, no match running.
     bool MenuWaiting() const;
+    // Marks this frame's press or key as a menu card's answer (it closed the card): it starts no match,
+    // even when the press went down and up within the frame.
+    void CardAnswered();
 
     // Shared by the sections.
     void DoDimBg(std::function<void()> doOnComplete = nullptr);
@@ -130,7 +133,7 @@ private:
     SettingsPanel _settings{*this};
     HowToPlayCard _howTo{*this};
     Wardrobe _wardrobe{*this};
-    std::int64_t _menuTookKeysAt = -1;  // the frame whose keys the menu's settings or card answered
+    std::int64_t _menuTookKeysAt = -1;  // the frame whose input a card on the menu answered
 
     static constexpr float UiNotSpecificAnimDuration = 0.5f;
     static constexpr float DimDuration = 0.25f;

@@ -59,5 +59,6 @@ void HowToPlayCard::Dismiss() {
     if (!shown())
         return;
     _card->SetActive(false);
+    _ui.CardAnswered();
     PlayerPreferences::Of(_ui.engine()).MarkHowToPlaySeen();
 }

@@ -63,8 +63,10 @@ void SettingsPanel::Open() {
 }
 
 void SettingsPanel::Close() {
-    if (_panel && _panel->activeSelf())
+    if (_panel && _panel->activeSelf()) {
         _panel->SetActive(false);
+        _ui.CardAnswered();
+    }
 }
 
 bool SettingsPanel::isOpen() const {

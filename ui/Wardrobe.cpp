@@ -94,7 +94,7 @@ void Wardrobe::Close() {
     if (!isOpen())
         return;
     _panel->SetActive(false);
-    _closedAt = _ui.engine().clock.frameCount;
+    _ui.CardAnswered();
     if (_ui.gameplayManager)
         _ui.gameplayManager->ShowLook(-1);
     if (_ui.MenuWaiting()) {
@@ -105,10 +105,6 @@ void Wardrobe::Close() {
 
 bool Wardrobe::isOpen() const {
     return _panel && _panel->activeSelf();
-}
-
-bool Wardrobe::holdsMenu() const {
-    return isOpen() || _closedAt == _ui.engine().clock.frameCount;
 }
 
 bool Wardrobe::HandleKeys(Input& input) {

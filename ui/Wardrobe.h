@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/scene/Ref.h"
 
 class GUIManager;
@@ -30,8 +28,6 @@ public:
     // Closes the card and dresses the character back in the worn look.
     void Close();
     bool isOpen() const;
-    // Whether the card is up, or was closed in this frame (the press that closed it is not a start).
-    bool holdsMenu() const;
     // Answers this frame's keys and gamepad on the menu; returns whether it took them.
     bool HandleKeys(Input& input);
     // Browses to the next look (`step` 1) or the previous one (-1), round the end.
@@ -54,5 +50,4 @@ private:
     Ref<Text> _actionText;
     Ref<SceneObject> _actionCoin;
     int _browsed = 0;
-    std::int64_t _closedAt = -1;  // the frame the card last closed in
 };

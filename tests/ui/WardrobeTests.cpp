@@ -1,6 +1,6 @@
 // The main menu's wardrobe, played through the real scene: when it opens, what its button buys or puts on
 // with the coins the store holds, what the trace and analytics hear of it, and that nothing that works the
-// card starts a match.
+// card, nor the quick click that closes any card of the menu, starts a match.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -232,14 +232,35 @@ TEST(Wardrobe, KeysAndTheGamepadWorkItAndWhateverClosesItStartsNoMatch) {
     }
 }
 
-TEST(Wardrobe, ATapThatClosesTheCardWithinOneFrameStartsNoMatch) {
-    auto game = MenuWith(0);
-    TapOn(*game, "WardrobeButton");
-    game->Frames(1);
-    glm::vec2 at = Named(*game, "WardrobeCloseButton").Get<UiRect>()->screenRect().center();
-    game->engine.input.Push(InputEvent::PointerDown(at));
-    game->engine.input.Push(InputEvent::PointerUp(at));
-    game->Frames(2);
-    EXPECT_FALSE(game->ui().wardrobe().isOpen());
-    EXPECT_FALSE(MatchStarted(*game));
+// A click quick enough to go down and up within one frame, on what closes each card of the menu.
+TEST(MenuCards, AClickThatClosesACardWithinOneFrameStartsNoMatch) {
+    struct Card {
+        const char* name;
+        const char* opener;  // tapped to open it, or null for the card of a first launch
+        const char* closer;
+        std::function<bool(GameScene&)> open;
+    } cards[] = {
+        {"wardrobe", "WardrobeButton", "WardrobeCloseButton",
+         [](GameScene& g) { return g.ui().wardrobe().isOpen(); }},
+        {"settings", "SettingsButton", "DoneButton", [](GameScene& g) { return g.ui().settings().isOpen(); }},
+        {"how to play", nullptr, "HowToPlayCard", [](GameScene& g) { return g.ui().howToPlay().shown(); }},
+    };
+    for (const Card& card : cards) {
+        GameScene game(std::make_unique<MemoryPrefsStore>(), 3);
+        HowToPlayCard::Offer(game.engine);
+        ASSERT_TRUE(game.RunUntil([&] { return game.ui().guiActiveState == UIState::MainMenu; }));
+        game.Frames(1);
+        if (card.opener) {
+            game.ui().howToPlay().Dismiss();
+            TapOn(game, card.opener);
+        }
+        game.Frames(1);
+        ASSERT_TRUE(card.open(game)) << card.name;
+        glm::vec2 at = Named(game, card.closer).Get<UiRect>()->screenRect().center();
+        game.engine.input.Push(InputEvent::PointerDown(at));
+        game.engine.input.Push(InputEvent::PointerUp(at));
+        game.Frames(2);
+        EXPECT_FALSE(card.open(game)) << card.name;
+        EXPECT_FALSE(MatchStarted(game)) << card.name;
+    }
 }

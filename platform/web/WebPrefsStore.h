@@ -52,6 +52,6 @@ private:
     std::string _prefix;
     mutable std::map<std::string, std::string, std::less<>> _values;  // read through, written through
     mutable std::set<std::string, std::less<>> _keptAside;
-    mutable bool _refused = false;
+    bool _refused = false;
     mutable bool _finished = false;  // the transaction left by an earlier visit has been looked for
 };

@@ -1,0 +1,56 @@
+#include <string>
+
+#include "characters/Bot.h"
+#include "core/GamePlayManager.h"
+#include "look/Dresser.h"
+#include "look/ShowOffTurn.h"
+#include "platform/assets/Template.h"
+#include "platform/engine/Engine.h"
+#include "progression/PlayerPreferences.h"
+#include "services/Looks.h"
+
+namespace {
+// The figure the show-off turn spins, below the body that plays.
+constexpr const char* turntable = "Turntable";
+}  // namespace
+
+std::string GamePlayManager::LookPath(int look) {
+    return "Prefabs/Looks/" + std::string(Looks()[static_cast<std::size_t>(look)].id);
+}
+
+void GamePlayManager::Dress(SceneObject& character, int look) const {
+    if (look < 0 || look >= static_cast<int>(lookTemplates.size()))
+        look = 0;
+    Dresser::Dress(character, *lookTemplates[static_cast<std::size_t>(look)], LookPath(look) + ".json");
+}
+
+void GamePlayManager::DressCharacters(int worn) {
+    if (player)
+        Dress(*player, worn);
+    for (std::size_t i = 0; i < bots.size(); ++i) {
+        if (bots[i])
+            Dress(bots[i]->object(), BotLook(static_cast<int>(i), worn));
+    }
+}
+
+void GamePlayManager::ShowLook(int look) {
+    if (!player)
+        return;
+    Transform* figure = player->transform.Child(turntable);
+    ShowOffTurn* turn = figure ? figure->object().Get<ShowOffTurn>() : nullptr;
+    if (look < 0) {
+        if (!turn || !turn->turning())
+            return;
+        turn->End();
+        Dress(*player, PlayerPreferences::Of(engine()).WornLook());
+        return;
+    }
+    // a look is shown on the menu only: a match, or a menu on its way out, keeps what the player wears
+    if (_state != SceneState::MainMenu || look >= static_cast<int>(lookTemplates.size()))
+        return;
+    Dress(*player, look);
+    if (figure && !turn)
+        turn = &figure->object().Add<ShowOffTurn>();
+    if (turn)
+        turn->Begin();
+}

@@ -1,9 +1,10 @@
 // Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, the
-// how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live, a
-// blast going off, a blown-up body in flight, a blown-up player's body at rest, the win stage, the success
-// screen and the fail screen. The result screens and the win stage come from matches the autopilot plays;
-// which seeds win and lose, and when, is read from headless runs of the same build first, as is when the
-// bomb of the scripted match goes off, so the shots follow the game as it plays today.
+// how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live (and
+// the same match with a bought look worn, in a phone's window upright and turned), a blast going off, a
+// blown-up body in flight, a blown-up player's body at rest, the win stage, the success screen and the fail
+// screen. The result screens and the win stage come from matches the autopilot plays; which seeds win and
+// lose, and when, is read from headless runs of the same build first, as is when the bomb of the scripted
+// match goes off, so the shots follow the game as it plays today.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,9 +20,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/prefs/DataFolder.h"
 #include "platform/desktop/SqlitePrefsStore.h"
+#include "platform/prefs/DataFolder.h"
 #include "platform/render/FrameImage.h"
+#include "services/Looks.h"
 #include "tests/support/BombtagRun.h"
 #include "tests/support/TraceFile.h"
 
@@ -95,6 +97,7 @@ struct Shot {
     std::vector<std::string> arguments;
     double at = 0.0;
     bool howToPlaySeen = false;  // the data folder starts as one whose player has put the card away
+    std::string wornLook;        // the data folder starts with this look bought and worn
     BombtagRun run{};
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
@@ -223,6 +226,13 @@ protected:
         shots["settings"] = {"settings", {"--seed", "1", "--input", settingsTap.string()}, 1.5};
         std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
         shots["play"] = {"play", tapped, 6.0};
+        // the same match in a bought look, seen in a phone's window held upright and turned
+        for (const char* window : {"390x844", "844x390"}) {
+            std::vector<std::string> phone = tapped;
+            phone.insert(phone.end(), {"--window", window});
+            std::string name = std::string("look-") + window;
+            shots[name] = {name, phone, 6.0, false, "viking"};
+        }
         // when the bomb of the tapped match goes off, from a headless run of the same match
         fs::path probe = work / "blast-probe";
         fs::remove_all(probe);
@@ -268,6 +278,13 @@ protected:
             if (shot.howToPlaySeen) {
                 DataFolder data(shot.folder() / "data");
                 SqlitePrefsStore(data).SetInt("how_to_play_seen", 1);
+            }
+            if (!shot.wornLook.empty()) {
+                // as the wardrobe leaves them: the looks owned by id, the worn one by its index
+                DataFolder data(shot.folder() / "data");
+                SqlitePrefsStore store(data);
+                store.SetString("skin", "classic," + shot.wornLook);
+                store.SetInt("active_skin", LookIndex(shot.wornLook));
             }
             std::vector<std::string> arguments = shot.arguments;
             arguments.insert(arguments.end(), {"--data-dir", (shot.folder() / "data").string(), "--trace",
@@ -347,6 +364,26 @@ TEST_F(Screenshots, MatchInPlayWithTheBombLive) {
     EXPECT_TRUE(HasEvent(trace, "carrier", 6.0)) << "someone carries the bomb, so its pointer is up";
     EXPECT_FALSE(HasEvent(trace, "die", 6.0));
     EXPECT_FALSE(HasEvent(trace, "win", 6.0));
+}
+
+// A look is worn, never played: the match in a bought look, upright and turned, plays as the plain one.
+TEST_F(Screenshots, AMatchInABoughtLookPlaysAsThePlainOne) {
+    std::vector<std::string> plain;
+    for (const TraceLine& e : TraceReader::Read(shots["play"].trace().string()))
+        plain.push_back(e.event() + "@" + std::to_string(e.t()));
+    ASSERT_GT(plain.size(), 10u);
+    for (const char* name : {"look-390x844", "look-844x390"}) {
+        const Shot& shot = shots[name];
+        ASSERT_EQ(shot.run.exitCode, 0) << name << "\n" << Tail(shot.run);
+        FrameImage image = FrameImage::LoadPng(shot.png());
+        EXPECT_GT(BrightnessSpread(image), 12.0) << name << " looks blank";
+        std::vector<std::string> worn;
+        for (const TraceLine& e : TraceReader::Read(shot.trace().string()))
+            worn.push_back(e.event() + "@" + std::to_string(e.t()));
+        worn.resize(std::min(worn.size(), plain.size()));
+        std::vector<std::string> head(plain.begin(), plain.begin() + static_cast<long>(worn.size()));
+        EXPECT_EQ(worn, head) << name;
+    }
 }
 
 TEST_F(Screenshots, SuccessScreen) {

@@ -18,13 +18,20 @@ std::string GamePlayManager::LookPath(int look) {
     return "Prefabs/Looks/" + std::string(Looks()[static_cast<std::size_t>(look)].id);
 }
 
-void GamePlayManager::Dress(SceneObject& character, int look) const {
-    if (look < 0 || look >= static_cast<int>(lookTemplates.size()))
-        look = 0;
+int GamePlayManager::KnownLook(int look) const {
+    return look >= 0 && look < static_cast<int>(lookTemplates.size()) ? look : 0;
+}
+
+void GamePlayManager::Dress(SceneObject& character, int look) {
+    look = KnownLook(look);
     Dresser::Dress(character, *lookTemplates[static_cast<std::size_t>(look)], LookPath(look) + ".json");
+    if (&character == player.get())
+        playerLook = look;
 }
 
 void GamePlayManager::DressCharacters(int worn) {
+    // the bots leave out the look the player is seen in
+    worn = KnownLook(worn);
     if (player)
         Dress(*player, worn);
     for (std::size_t i = 0; i < bots.size(); ++i) {
@@ -39,10 +46,11 @@ void GamePlayManager::ShowLook(int look) {
     Transform* figure = player->transform.Child(turntable);
     ShowOffTurn* turn = figure ? figure->object().Get<ShowOffTurn>() : nullptr;
     if (look < 0) {
-        if (!turn || !turn->turning())
-            return;
-        turn->End();
-        Dress(*player, PlayerPreferences::Of(engine()).WornLook());
+        if (turn)
+            turn->End();
+        // the wardrobe may have changed what is worn while it showed another look
+        if (int worn = KnownLook(PlayerPreferences::Of(engine()).WornLook()); worn != playerLook)
+            Dress(*player, worn);
         return;
     }
     // a look is shown on the menu only: a match, or a menu on its way out, keeps what the player wears

@@ -96,12 +96,15 @@ private:
     void RunBombCounter();
     SceneObject& RequireChild(SceneObject& parent, const char* childName, const std::string& where) const;
     void ShowPointer(bool visible);
-    void Dress(SceneObject& character, int look) const;
+    // `look` when it is one, else the free look.
+    int KnownLook(int look) const;
+    void Dress(SceneObject& character, int look);
     // Schedules `action` for this match only: torn down by then, the match drops it.
     void CallAfterInMatch(std::function<void()> action, float delay);
 
     std::map<std::string, std::shared_ptr<Template>> prefabs;
     std::vector<std::shared_ptr<Template>> lookTemplates;  // by index into Looks()
+    int playerLook = 0;                                    // the look the player has on now
     glm::vec3 playerSpawnPoint{0.0f, 0.205f, -3.46612f};
     std::map<std::string, std::shared_ptr<Template>> vfxs;
     Ref<CharMovement> movement;

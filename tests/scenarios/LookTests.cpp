@@ -141,14 +141,19 @@ TEST(Looks, BotsNeverWearThePlayersLookNorEachOthers) {
         }
         EXPECT_EQ(chosen.size(), static_cast<std::size_t>(lookCount - 1)) << "worn " << worn;
     }
-    // and as they stand in the level with the most bots
+    // and as they stand in the level with the most bots, a worn look that is none counting as the free one
     GameScene game(5);
     game.Frames(1);
     ASSERT_GE(game.Bots().size(), 7u);
-    for (int worn = 0; worn < lookCount; ++worn) {
+    game.gameplay().DressCharacters(0);
+    game.Frames(1);
+    Worn free = WornBy(game.Player());
+    for (int worn = -1; worn <= lookCount; ++worn) {
         game.gameplay().DressCharacters(worn);
         game.Frames(1);
         Worn player = WornBy(game.Player());
+        if (worn < 0 || worn == lookCount)
+            EXPECT_EQ(player, free) << "worn " << worn;
         std::vector<Worn> bots;
         for (std::size_t i = 0; i < game.Bots().size(); ++i) {
             Worn bot = WornBy(game.BotObject(i));

@@ -1,10 +1,9 @@
 // Runs the built game in a window under Xvfb and checks the frames it writes: the main menu, the
-// how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live (and
-// the same match with a bought look worn, in a phone's window upright and turned), a blast going off, a
-// blown-up body in flight, a blown-up player's body at rest, the win stage, the success screen and the fail
-// screen. The result screens and the win stage come from matches the autopilot plays; which seeds win and
-// lose, and when, is read from headless runs of the same build first, as is when the bomb of the scripted
-// match goes off, so the shots follow the game as it plays today.
+// how-to-play card over a first launch's menu, the settings card, a match in play with the bomb live, a
+// blast going off, a blown-up body in flight, a blown-up player's body at rest, the win stage, the success
+// screen and the fail screen. The result screens and the win stage come from matches the autopilot plays;
+// which seeds win and lose, and when, is read from headless runs of the same build first, as is when the
+// bomb of the scripted match goes off, so the shots follow the game as it plays today.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -97,11 +96,11 @@ struct Shot {
     std::vector<std::string> arguments;
     double at = 0.0;
     bool howToPlaySeen = false;  // the data folder starts as one whose player has put the card away
-    std::string wornLook;        // the data folder starts with this look bought and worn
     BombtagRun run{};
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
     fs::path folder() const { return work / (name + "-run"); }
+    std::string wornLook{};  // the data folder starts with this look bought and worn
 };
 
 // An autoplayed match that reached a result screen: its seed and when the screen settled.
@@ -226,12 +225,14 @@ protected:
         shots["settings"] = {"settings", {"--seed", "1", "--input", settingsTap.string()}, 1.5};
         std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
         shots["play"] = {"play", tapped, 6.0};
+
         // the same match in a bought look, seen in a phone's window held upright and turned
         for (const char* window : {"390x844", "844x390"}) {
             std::vector<std::string> phone = tapped;
             phone.insert(phone.end(), {"--window", window});
             std::string name = std::string("look-") + window;
-            shots[name] = {name, phone, 6.0, false, "viking"};
+            shots[name] = {name, phone, 6.0};
+            shots[name].wornLook = "viking";
         }
         // when the bomb of the tapped match goes off, from a headless run of the same match
         fs::path probe = work / "blast-probe";
@@ -279,6 +280,7 @@ protected:
                 DataFolder data(shot.folder() / "data");
                 SqlitePrefsStore(data).SetInt("how_to_play_seen", 1);
             }
+            std::vector<std::string> arguments = shot.arguments;
             if (!shot.wornLook.empty()) {
                 // as the wardrobe leaves them: the looks owned by id, the worn one by its index
                 DataFolder data(shot.folder() / "data");
@@ -286,7 +288,6 @@ protected:
                 store.SetString("skin", "classic," + shot.wornLook);
                 store.SetInt("active_skin", LookIndex(shot.wornLook));
             }
-            std::vector<std::string> arguments = shot.arguments;
             arguments.insert(arguments.end(), {"--data-dir", (shot.folder() / "data").string(), "--trace",
                                                shot.trace().string(), "--screenshot", shot.png().string(),
                                                "--at", std::to_string(shot.at)});

@@ -23,6 +23,9 @@ int GamePlayManager::KnownLook(int look) const {
 }
 
 void GamePlayManager::Dress(SceneObject& character, int look) {
+    // a look is only ever seen: a run that makes no picture leaves everyone as the templates have them
+    if (!engine().pictures)
+        return;
     look = KnownLook(look);
     Dresser::Dress(character, *lookTemplates[static_cast<std::size_t>(look)], LookPath(look) + ".json");
     if (&character == player.get())

@@ -1,6 +1,7 @@
 // The game as drawn in its window: the time of one frame during a Level5 match that the autopilot plays
 // (the 540 x 960 window, drawn off-screen at 480 x 853 and scaled up), as its median and 99th percentile,
-// and the start-up from nothing to the settled main menu. It needs a display: run it under
+// once as a first run dresses the player and once with the player in the look of the most triangles, and
+// the start-up from nothing to the settled main menu. It needs a display: run it under
 // xvfb-run -a -s "-screen 0 1280x1024x24", with LP_NUM_THREADS setting the software renderer's threads.
 #include <benchmark/benchmark.h>
 
@@ -14,13 +15,16 @@
 #include "core/Autopilot.h"
 #include "core/Boot.h"
 #include "core/GamePlayManager.h"
+#include "look/Dresser.h"
 #include "platform/desktop/Window.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/util/Random.h"
 #include "platform/window/WindowError.h"
 #include "progression/LevelManager.h"
 #include "progression/PlayerPreferences.h"
+#include "services/Looks.h"
 #include "services/MatchContext.h"
 #include "ui/GUIManager.h"
 
@@ -59,7 +63,40 @@ double Percentile(std::vector<double> values, double fraction) {
     return values[at];
 }
 
-void Level5MatchFrame(benchmark::State& state) {
+GamePlayManager& Gameplay(Engine& engine) {
+    return static_cast<GamePlayManager&>(*MatchContext::Of(engine).registry.gameplayManager);
+}
+
+// The triangles of the piece `character` wears.
+std::size_t PieceTriangles(SceneObject& character) {
+    std::size_t triangles = 0;
+    for (SceneObject* piece : Dresser::WornParts(character)) {
+        for (MeshRenderer* renderer : piece->GetAllInDescendants<MeshRenderer>()) {
+            for (int submesh = 0; renderer->mesh && submesh < renderer->mesh->SubmeshCount(); ++submesh)
+                triangles += renderer->mesh->Triangles(submesh).size() / 3;
+        }
+    }
+    return triangles;
+}
+
+// The look whose piece has the most triangles, tried on the player of the built menu; the player is
+// dressed back in the first look after.
+int HeaviestLook(Engine& engine) {
+    GamePlayManager& gameplay = Gameplay(engine);
+    int heaviest = 0;
+    std::size_t most = 0;
+    for (int look = 0; look < static_cast<int>(Looks().size()); ++look) {
+        gameplay.DressCharacters(look);
+        if (std::size_t triangles = PieceTriangles(*gameplay.player); triangles > most) {
+            most = triangles;
+            heaviest = look;
+        }
+    }
+    gameplay.DressCharacters(0);
+    return heaviest;
+}
+
+void Level5Match(benchmark::State& state, bool heaviest) {
     Engine engine(AssetsRoot());
     engine.random.Seed(5);
     FreshStore(engine, 5);
@@ -71,11 +108,19 @@ void Level5MatchFrame(benchmark::State& state) {
         return;
     }
     LoadMainScene(engine);
+    engine.Step(frameStep);
+    int wearing = heaviest ? HeaviestLook(engine) : 0;
     Autopilot pilot(engine);
     engine.input.SetSource(&pilot);
+    // every match is set up in the first look: the heaviest goes on again whenever a match is built
+    const SceneObject* dressed = nullptr;
     auto frame = [&] {
         window->PumpEvents();
         engine.Step(frameStep);
+        if (SceneObject* player = Gameplay(engine).player.get(); player && player != dressed && wearing) {
+            Gameplay(engine).DressCharacters(wearing);
+            dressed = player;
+        }
     };
     auto inLevel5Match = [&] {
         return MatchContext::Of(engine).registry.gameplayManager->state() == SceneState::InGame &&
@@ -115,9 +160,20 @@ void Level5MatchFrame(benchmark::State& state) {
     state.counters["p99_ms"] = Percentile(frames, 0.99);
     state.counters["max_ms"] = Percentile(frames, 1.0);
     state.counters["cpu_ms"] = cpuSeconds * 1000.0 / static_cast<double>(frames.size());
+    state.counters["look"] = wearing;
+}
+void Level5MatchFrame(benchmark::State& state) {
+    Level5Match(state, false);
+}
+void Level5MatchFrameWearingTheHeaviestLook(benchmark::State& state) {
+    Level5Match(state, true);
 }
 // 30 s of match time at 60 frames a second.
 BENCHMARK(Level5MatchFrame)->UseManualTime()->Iterations(1800)->Unit(benchmark::kMillisecond);
+BENCHMARK(Level5MatchFrameWearingTheHeaviestLook)
+    ->UseManualTime()
+    ->Iterations(1800)
+    ->Unit(benchmark::kMillisecond);
 
 // From an empty process state to the frame on which the main menu has settled, in real time and at the
 // game's own pace of 60 frames a second: the engine, the window with its renderer, the main scene with

@@ -17,6 +17,7 @@
 #include "characters/TriggerController.h"
 #include "core/GamePlayManager.h"
 #include "look/LevelMood.h"
+#include "look/Outfit.h"
 #include "look/SmoothMesh.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/engine/PlatformComponents.h"
@@ -50,5 +51,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     registry.Register<CoinAnimationController>("CoinAnimationController");
     registry.Register<Entities::LevelMood>("LevelMood");
     registry.Register<SmoothMesh>("SmoothMesh");
+    registry.Register<Outfit>("Outfit");
     registry.Register<UISafeArea>("UISafeArea");
 }

@@ -19,11 +19,11 @@
 #include "services/MatchEvents.h"
 #include "ui/GUIManager.h"
 
-void GamePlayManager::ShowLook(int) {}
-
 void GamePlayManager::StartGame() {
     if (ui().guiActiveState != UIState::MainMenu)
         return;
+    // the match starts in what the player wears, facing the way the body does
+    ShowLook(-1);
     levelManager->OnLevelStart();
     SetState(SceneState::InGame);
     ui().SetUIState(UIState::InGame, true, 0.0f, 1.0f);

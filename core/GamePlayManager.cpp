@@ -9,6 +9,7 @@
 #include "characters/CharCollecter.h"
 #include "characters/CharMovement.h"
 #include "core/MatchRequirements.h"
+#include "look/Dresser.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
@@ -17,7 +18,9 @@
 #include "platform/render/FollowCamera.h"
 #include "platform/render/ParticleEffect.h"
 #include "progression/LevelManager.h"
+#include "progression/PlayerPreferences.h"
 #include "services/AnimationManager.h"
+#include "services/Looks.h"
 #include "services/MatchContext.h"
 #include "services/MatchEvents.h"
 #include "services/ResourceLoader.h"
@@ -83,6 +86,11 @@ void GamePlayManager::LoadResources() {
                           [&](const auto& c) { return c.type->name == row.rootComponent; })))
             throw AssetError(std::string(row.path) + ".json: the root needs a " + row.rootComponent +
                              " component");
+    }
+    lookTemplates.clear();
+    for (int look = 0; look < static_cast<int>(Looks().size()); ++look) {
+        lookTemplates.push_back(LoadTemplate(engine().assets, LookPath(look)));
+        Dresser::Check(*lookTemplates.back(), LookPath(look) + ".json");
     }
 }
 
@@ -156,6 +164,8 @@ void GamePlayManager::SetupGame(int level) {
                 bot->rivals.push_back(Ref<SceneObject>(other->object()));
         }
     }
+
+    DressCharacters(PlayerPreferences::Of(engine()).WornLook());
 
     if (SceneObject* camera = scene().FindTagged("MainCamera")) {
         if (auto* effect = camera->FindInDescendants<ParticleEffect>())

@@ -24,8 +24,8 @@ class GUIManager;
 
 // Owns one match: builds the level with the player and the bots, hands out the bomb and counts it down,
 // takes eliminated characters out of play, ends the match in the dead or win stage, and tears it down.
-// Set-up and teardown live in GamePlayManager.cpp, the bomb cycle in GamePlayManager.Bomb.cpp and the
-// outcome in GamePlayManager.Outcome.cpp.
+// Set-up and teardown live in GamePlayManager.cpp, the bomb cycle in GamePlayManager.Bomb.cpp, the
+// outcome in GamePlayManager.Outcome.cpp and the dressing of the characters in GamePlayManager.Looks.cpp.
 class GamePlayManager : public MatchRules {
 public:
     Ref<RigidBody> playerRigidbody;
@@ -62,6 +62,12 @@ public:
     void PreloadVfxs();
     void SpawnVfx(const std::string& vfxKey, glm::vec3 pos, float duration, Transform* parent = nullptr);
 
+    // Dresses the player in look `worn` (the free one for an index out of range) and each bot in a look of
+    // its own (see BotLook).
+    void DressCharacters(int worn);
+    // The template path of look `look`, an index into Looks().
+    static std::string LookPath(int look);
+
     // The bomb cycle.
     void StartGame() override;
     void ShowLook(int look) override;
@@ -90,10 +96,15 @@ private:
     void RunBombCounter();
     SceneObject& RequireChild(SceneObject& parent, const char* childName, const std::string& where) const;
     void ShowPointer(bool visible);
+    // `look` when it is one, else the free look.
+    int KnownLook(int look) const;
+    void Dress(SceneObject& character, int look);
     // Schedules `action` for this match only: torn down by then, the match drops it.
     void CallAfterInMatch(std::function<void()> action, float delay);
 
     std::map<std::string, std::shared_ptr<Template>> prefabs;
+    std::vector<std::shared_ptr<Template>> lookTemplates;  // by index into Looks()
+    int playerLook = 0;                                    // the look the player has on now
     glm::vec3 playerSpawnPoint{0.0f, 0.205f, -3.46612f};
     std::map<std::string, std::shared_ptr<Template>> vfxs;
     Ref<CharMovement> movement;

@@ -29,3 +29,9 @@ int LookIndex(std::string_view id) {
             return static_cast<int>(i);
     return -1;
 }
+
+int BotLook(int bot, int worn) {
+    int others = static_cast<int>(looks.size()) - 1;
+    int look = ((bot % others) + others) % others;
+    return look >= worn ? look + 1 : look;
+}

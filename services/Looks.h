@@ -16,3 +16,7 @@ struct Look {
 std::span<const Look> Looks();
 // The index of the look with `id`, or -1 when there is none.
 int LookIndex(std::string_view id);
+// The look bot number `bot` (0 for the first a level lists) wears beside a player wearing `worn`: the
+// catalog in its order with the worn look left out, so no bot ever wears the player's look, and the bots
+// of a level (fewer than the looks) each wear another.
+int BotLook(int bot, int worn);

@@ -7,10 +7,13 @@
 
 #include "core/Boot.h"
 #include "core/GameComponents.h"
+#include "core/GamePlayManager.h"
 #include "core/MatchRequirements.h"
+#include "look/Dresser.h"
 #include "platform/assets/AssetError.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
+#include "services/Looks.h"
 
 namespace {
 using Entry = Template::ObjectEntry;
@@ -112,6 +115,16 @@ public:
                     std::to_string(navMeshes));
     }
 
+    void Look(const std::string& path) {
+        auto t = Load(path);
+        try {
+            if (t)
+                Dresser::Check(*t, path + ".json");
+        } catch (const std::exception& e) {
+            Problem(e.what());
+        }
+    }
+
     void Needs(const std::string& path, const char* type) {
         auto t = Load(path);
         if (t && !Has(t->objects().front(), type))
@@ -200,6 +213,8 @@ int ValidateAssets(const std::filesystem::path& assetsRoot, std::ostream& out) {
     }
     for (int level = 1; level <= MatchRequirements::levelCount; ++level)
         check.Level(MatchRequirements::LevelPath(level));
+    for (int look = 0; look < static_cast<int>(Looks().size()); ++look)
+        check.Look(GamePlayManager::LookPath(look));
     check.StartUp(assetsRoot);
     if (check.problems() == 0)
         out << "assets: all templates load and have the layout the game expects\n";

@@ -336,6 +336,19 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Meshes/Head.mesh.json",
                     R"({"positions": [[0, 0, 0], [1e38, 0, 0], [0, 1e38, 0]], "faces": [[0, 1, 2]]})"}},
                   {"Meshes/Head.mesh.json: /positions/1: the coordinate is beyond 1e18"}},
+        // A look that would take part in play, and one whose piece's cage smoothing cannot take.
+        BadAssets{"LookWithACollider",
+                  {{"Prefabs/Looks/cap.json",
+                    Edited("Prefabs/Looks/cap.json",
+                           "\"type\": \"MeshRenderer\",\n       \"mesh\": \"Meshes/LookDisc\"",
+                           "\"type\": \"SphereCollider\"}, {\"type\": \"MeshRenderer\", \"mesh\": "
+                           "\"Meshes/LookDisc\"")}},
+                  {"Prefabs/Looks/cap.json: /children/0/children/1/components/0: a look only draws, and a "
+                   "SphereCollider would take part in play"}},
+        BadAssets{"LookCageFaceOnOnePosition",
+                  {{"Meshes/LookCrown.mesh.json",
+                    Edited("Meshes/LookCrown.mesh.json", "\"faces\": [", "\"faces\": [[0, 0, 0], ")}},
+                  {"Meshes/LookCrown.mesh.json: /faces/0: corners 0 and 1 are one point"}},
         // A template only the interface loads: the validator starts the game to find what it loads.
         BadAssets{"BrokenFlyingCoin",
                   {{"Prefabs/UI/FlyingCoin.json",

@@ -275,6 +275,12 @@ TEST_P(BrokenAssetsSetup, StopsTheBuildWithAnErrorNamingTheFile) {
     }
 }
 
+// A look whose brim would bump into things, and one that says nothing of its colours.
+const char* lookWithCollider = R"({"name": "Look", "components": [{"type": "Outfit", "torso": "#FF0000"}],
+    "children": [{"name": "OnHead", "children": [{"name": "Cap"},
+                 {"name": "Brim", "components": [{"type": "BoxCollider"}]}]}]})";
+const char* lookWithoutOutfit = R"({"name": "Look", "children": [{"name": "OnHead"}]})";
+
 const std::string noNavMesh = SmallLevel{.bots = 1, .spawnPoints = 2, .navMesh = false}.Json("Level1");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -287,6 +293,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {"Prefabs/Levels/Level1.json", "NavMesh"}},
         BrokenAssets{"MalformedLevel", "Prefabs/Levels/Level1.json", "{\"name\": ", {"Level1.json"}},
         BrokenAssets{"MissingPlayer", "Prefabs/Player/Player.json", nullptr, {"Prefabs/Player/Player.json"}},
-        BrokenAssets{"MissingBomb", "Prefabs/Entities/Bomb.json", nullptr, {"Prefabs/Entities/Bomb.json"}}),
+        BrokenAssets{"MissingBomb", "Prefabs/Entities/Bomb.json", nullptr, {"Prefabs/Entities/Bomb.json"}},
+        BrokenAssets{"MissingLook", "Prefabs/Looks/cap.json", nullptr, {"Prefabs/Looks/cap.json"}},
+        BrokenAssets{"LookThatWouldPlay",
+                     "Prefabs/Looks/cap.json",
+                     lookWithCollider,
+                     {"Prefabs/Looks/cap.json: /children/0/children/1/components/0", "BoxCollider"}},
+        BrokenAssets{"LookWithoutColours",
+                     "Prefabs/Looks/cap.json",
+                     lookWithoutOutfit,
+                     {"Prefabs/Looks/cap.json: /components", "Outfit"}}),
     [](const auto& info) { return std::string(info.param.name); });
 }  // namespace

@@ -103,6 +103,7 @@ struct Shot {
     fs::path png() const { return output / (name + ".png"); }
     fs::path trace() const { return work / (name + ".jsonl"); }
     fs::path folder() const { return work / (name + "-run"); }
+    std::string wornLook{};  // the data folder starts with this look bought and worn
 };
 
 // An autoplayed match that reached a result screen: its seed and when the screen settled.
@@ -243,6 +244,15 @@ protected:
         shots["wardrobe-dear"] = {"wardrobe-dear", browsing, 1.6, false, next.price - 1};
         std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
         shots["play"] = {"play", tapped, 6.0};
+
+        // the same match in a bought look, seen in a phone's window held upright and turned
+        for (const char* window : {"390x844", "844x390"}) {
+            std::vector<std::string> phone = tapped;
+            phone.insert(phone.end(), {"--window", window});
+            std::string name = std::string("look-") + window;
+            shots[name] = {name, phone, 6.0};
+            shots[name].wornLook = "viking";
+        }
         // when the bomb of the tapped match goes off, from a headless run of the same match
         fs::path probe = work / "blast-probe";
         fs::remove_all(probe);
@@ -294,6 +304,13 @@ protected:
                     store.SetString("skin", shot.ownedLooks);
             }
             std::vector<std::string> arguments = shot.arguments;
+            if (!shot.wornLook.empty()) {
+                // as the wardrobe leaves them: the looks owned by id, the worn one by its index
+                DataFolder data(shot.folder() / "data");
+                SqlitePrefsStore store(data);
+                store.SetString("skin", "classic," + shot.wornLook);
+                store.SetInt("active_skin", LookIndex(shot.wornLook));
+            }
             arguments.insert(arguments.end(), {"--data-dir", (shot.folder() / "data").string(), "--trace",
                                                shot.trace().string(), "--screenshot", shot.png().string(),
                                                "--at", std::to_string(shot.at)});
@@ -390,6 +407,26 @@ TEST_F(Screenshots, MatchInPlayWithTheBombLive) {
     EXPECT_TRUE(HasEvent(trace, "carrier", 6.0)) << "someone carries the bomb, so its pointer is up";
     EXPECT_FALSE(HasEvent(trace, "die", 6.0));
     EXPECT_FALSE(HasEvent(trace, "win", 6.0));
+}
+
+// A look is worn, never played: the match in a bought look, upright and turned, plays as the plain one.
+TEST_F(Screenshots, AMatchInABoughtLookPlaysAsThePlainOne) {
+    std::vector<std::string> plain;
+    for (const TraceLine& e : TraceReader::Read(shots["play"].trace().string()))
+        plain.push_back(e.event() + "@" + std::to_string(e.t()));
+    ASSERT_GT(plain.size(), 10u);
+    for (const char* name : {"look-390x844", "look-844x390"}) {
+        const Shot& shot = shots[name];
+        ASSERT_EQ(shot.run.exitCode, 0) << name << "\n" << Tail(shot.run);
+        FrameImage image = FrameImage::LoadPng(shot.png());
+        EXPECT_GT(BrightnessSpread(image), 12.0) << name << " looks blank";
+        std::vector<std::string> worn;
+        for (const TraceLine& e : TraceReader::Read(shot.trace().string()))
+            worn.push_back(e.event() + "@" + std::to_string(e.t()));
+        worn.resize(std::min(worn.size(), plain.size()));
+        std::vector<std::string> head(plain.begin(), plain.begin() + static_cast<long>(worn.size()));
+        EXPECT_EQ(worn, head) << name;
+    }
 }
 
 TEST_F(Screenshots, SuccessScreen) {

@@ -296,6 +296,41 @@ class UprightScreens(BrowserTest):
         self.assertIsNone(b.js("window.bombtag.error"))
 
 
+class BoughtLook(BrowserTest):
+    """The scripted match on a phone held upright, with a bought look worn as the page's storage keeps it
+    (the looks owned by id, the worn one by its index), plays as the same match in the first look."""
+
+    width, height = 390, 844
+
+    def play(self, stored):
+        b = self.browser
+        b.load(self.server.url + "?seed=7&level=3")
+        b.js("localStorage.clear()")
+        for key, value in stored.items():
+            b.js("localStorage.setItem('bombtag.prefs.%s', %s)" % (key, json.dumps(value)))
+        b.load(self.server.url + "?seed=7&level=3&trace=1&input=test/match.jsonl")
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"carrier\"'))", 180)
+        start = b.js("window.bombtag.gameTime()")
+        b.wait_for("window.bombtag.gameTime() > %f" % (start + 1.0), 30)
+        self.assertIsNone(b.js("window.bombtag.error"))
+        return [(line["event"], line["t"]) for line in b.trace() if line["t"] <= start]
+
+    def test_the_match_in_a_bought_look(self):
+        plain = self.play({})
+        worn = self.play({"skin": "s:classic,viking", "active_skin": "i:6"})
+        shot = self.browser.screenshot()
+        out = os.environ.get("BOMBTAG_WEB_SHOTS")
+        if out:
+            os.makedirs(out, exist_ok=True)
+            with open(os.path.join(out, "web-look-390x844.png"), "wb") as f:
+                f.write(shot)
+        width, height, rows, channels = png.read(shot)
+        self.assertEqual(width, 480)
+        self.assertAlmostEqual(height, 480 * 844 / 390, delta=1)
+        self.assertTrue(plain)
+        self.assertEqual(worn[:len(plain)], plain[:len(worn)], "the look changed the match")
+
+
 def shipped(pattern):
     """The files of the page's data package whose names match `pattern`: {name: bytes}."""
     with open(os.path.join(SITE, "bombtag.js"), encoding="utf-8") as f:

@@ -10,6 +10,9 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True  # no cache folder beside the sources
+import looks  # noqa: E402
+
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 ROOT = sys.argv[1] if len(sys.argv) > 1 else SOURCE
 RESOURCES = os.path.join(ROOT, "Resources")
@@ -162,8 +165,9 @@ def particles(name, position=(0, 0, 0), tag=None, ident=None, **fields):
 # --- characters ------------------------------------------------------------------------------------
 
 def limbs(body_color, skin="#F2C9A0", pants="#3A3F58"):
-    """The parts the animation clips and the ragdoll know, from the hips up."""
-    return obj("Hips", position=(0, 0.95, 0), children=[
+    """The parts the animation clips and the ragdoll know, from the hips up, on the turntable that turns the
+    figure to show a look off while the body stays as it stands."""
+    return obj("Turntable", position=(0, 0.95, 0), children=[obj("Hips", children=[
         obj("Body", position=(0, 0.05, 0), children=[
             rounded("Mesh", TORSO, body_color, position=(0, 0.35, 0), scale=(0.55, 0.45, 0.4)),
             obj("Head", position=(0, 0.72, 0), children=[
@@ -180,7 +184,7 @@ def limbs(body_color, skin="#F2C9A0", pants="#3A3F58"):
             rounded("Mesh", LIMB, pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
         obj("LegR", position=(0.14, 0, 0), children=[
             rounded("Mesh", LIMB, pants, position=(0, -0.45, 0), scale=(0.2, 0.47, 0.2))]),
-    ])
+    ])])
 
 
 def darker(color, factor):
@@ -229,6 +233,28 @@ def bot(index, position, rotation_y=180):
     root = character("BotRoot%d" % index, "Bot%d" % index, "Bot", BOT_COLORS[index - 1], False)
     root["transform"] = {"position": list(position), "rotation": [0, rotation_y, 0]}
     return root
+
+
+# --- looks -----------------------------------------------------------------------------------------
+
+def look_part(spec):
+    node = rounded(spec["name"], "Meshes/" + spec["cage"], spec["color"], position=spec["position"],
+                   scale=spec["scale"] or (1, 1, 1), rotation=spec["rotation"])
+    if spec["children"]:
+        node["children"] = [look_part(child) for child in spec["children"]]
+    return node
+
+
+def look(spec):
+    """A look as the dresser reads it: the colours on its root, the piece's parts under "OnHead" and
+    "OnBack" in the space of the part each rides on. No part has a collider or a shadow: a look is worn,
+    it never plays."""
+    children = []
+    for holder, key in (("OnHead", "head"), ("OnBack", "back")):
+        if spec.get(key):
+            children.append(obj(holder, children=[look_part(p) for p in spec[key]]))
+    return obj("Look", components=[{"type": "Outfit", "torso": spec["torso"], "arms": spec["arms"],
+                                    "legs": spec["legs"]}], children=children)
 
 
 # --- the bomb and its effects ----------------------------------------------------------------------
@@ -769,6 +795,9 @@ def main():
     write("Resources/Prefabs/Effects/Confetti.json", confetti())
     write("Resources/Prefabs/UI/FlyingCoin.json",
           obj("FlyingCoin", components=[rect(size=(34, 34)), {"type": "Image", "sprite": "Canvas/coin"}]))
+    for spec in looks.LOOKS:
+        write("Resources/Prefabs/Looks/%s.json" % spec["id"], look(spec))
+    cages.update(looks.CAGES)
     for number, build in enumerate([level1, level2, level3, level4, level5], start=1):
         write("Resources/Prefabs/Levels/Level%d.json" % number, build())
     write("Scenes/Main.json", main_scene(sounds))

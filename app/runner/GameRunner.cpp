@@ -1,14 +1,20 @@
 #include "app/runner/GameRunner.h"
 
+#include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
+#include "app/runner/BuildId.h"
 #include "app/runner/MatchReport.h"
 #include "core/Autopilot.h"
 #include "core/Boot.h"
+#include "platform/analytics/MemoryAnalytics.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/Host.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/ReplayHeader.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/PrefsStore.h"
 #include "progression/PlayerPreferences.h"
 #include "services/MatchContext.h"
@@ -31,12 +37,21 @@ GameRunner::~GameRunner() {
 }
 
 void GameRunner::OpenStores() {
-    std::unique_ptr<PrefsStore> store = _host.OpenPrefs();
+    std::unique_ptr<PrefsStore> store;
+    if (_options.storesInMemory)
+        store = std::make_unique<MemoryPrefsStore>();
+    else
+        store = _host.OpenPrefs();
     _prefs = store.get();
     if (_options.level)
         store->SetInt("level", *_options.level);
+    if (_options.coins)
+        store->SetInt("coin", *_options.coins);
     PlayerPreferences::UseStore(_engine, std::move(store));
-    _engine.analytics = _host.OpenAnalytics();
+    if (_options.storesInMemory)
+        _engine.analytics = std::make_unique<MemoryAnalytics>();
+    else
+        _engine.analytics = _host.OpenAnalytics();
     if (std::ostream* out = _host.trace())
         MatchContext::Of(_engine).trace.Open(out, &_engine.clock);
 }
@@ -45,7 +60,7 @@ void GameRunner::ChooseInput() {
     if (!_options.inputFile.empty()) {
         auto script = std::make_unique<ScriptedInput>();
         try {
-            InputScript::Load(_options.inputFile, _engine.display.renderScale(), *script);
+            _end = InputScript::Load(_options.inputFile, _engine.display.renderScale(), *script);
             _source = std::move(script);
         } catch (const InputScript::Error& e) {
             if (!_options.inputOptional)
@@ -66,14 +81,46 @@ void GameRunner::ChooseInput() {
     // a tap, and so does a recording, which must replay as it was played.
     if (_host.windowed() && !_source && _options.recordFile.empty() && !_options.tracedPage)
         HowToPlayCard::Offer(_engine);
-    if (_host.windowed() && !_options.recordFile.empty()) {
-        _record.open(_options.recordFile);
-        if (!_record)
-            throw std::runtime_error(_options.recordFile + ": cannot be written");
-        _engine.input.observer = [this](const InputEvent& event) {
-            InputScript::WriteLine(_record, _engine.clock.time, event, _engine.display.renderScale());
-        };
-    }
+    if (_host.windowed() && !_options.recordFile.empty())
+        StartRecording();
+}
+
+void GameRunner::StartRecording() {
+    _record.open(_options.recordFile);
+    if (!_record)
+        throw std::runtime_error(_options.recordFile + ": cannot be written");
+    // The game's screen is the column a wide window keeps; its insets are taken from the column's sides,
+    // so that a screen of the column's size alone lays the interface out the same.
+    const Display& display = _engine.display;
+    Rect column = display.column();
+    auto [left, top, right, bottom] = display.safeAreaInsets();
+    ReplayHeader header;
+    header.build = BuildId();
+    header.seed = _options.seed;
+    header.level = PlayerPreferences::Of(_engine).GetLevel();
+    header.coins = PlayerPreferences::Of(_engine).coins();
+    header.width = static_cast<int>(column.width);
+    header.height = static_cast<int>(column.height);
+    header.safeArea = {std::max(0.0f, left - column.x), top,
+                       std::max(0.0f, right - (static_cast<float>(display.deviceWidth()) - column.xMax())),
+                       bottom};
+    _record << header.Line();
+    _engine.input.observer = [this](InputEvent& event) {
+        float scale = _engine.display.renderScale();
+        event = InputScript::AsReplayed(event, scale);
+        InputScript::WriteLine(_record, _engine.clock.time, event, scale);
+    };
+}
+
+void GameRunner::SaveReplay(const std::filesystem::path& copy) {
+    if (!_record.is_open())
+        throw std::logic_error("SaveReplay: the run records nothing");
+    _record.flush();
+    std::filesystem::copy_file(_options.recordFile, copy, std::filesystem::copy_options::overwrite_existing);
+    std::ofstream out(copy, std::ios::app);
+    InputScript::WriteEnd(out, _engine.clock.time);
+    if (!out.flush())
+        throw std::runtime_error(copy.string() + ": cannot be written");
 }
 
 void GameRunner::Start(std::function<void(int code)> ended) {
@@ -111,6 +158,8 @@ bool GameRunner::Over() {
         return true;
     if (o.until && _engine.clock.time + 1e-6 >= *o.until)
         return true;
+    if (_end && _engine.clock.time + 1e-6 >= *_end)
+        return true;
     if (!o.screenshotFile.empty() && _engine.clock.time + 1e-6 >= o.screenshotAt)
         return true;
     if (_report) {
@@ -126,7 +175,7 @@ bool GameRunner::Over() {
             return _stalled = true;
     }
     // Headless with nothing to play and no limit: one frame shows the scene loads.
-    return !_host.windowed() && !_report && o.frames < 0 && !o.until && _frames > 0;
+    return !_host.windowed() && !_report && o.frames < 0 && !o.until && !_end && _frames > 0;
 }
 
 int GameRunner::Finish() {
@@ -142,6 +191,15 @@ int GameRunner::Finish() {
     }
     if (_report)
         _report->PrintSummary(wallSeconds);
+    if (_record.is_open()) {
+        InputScript::WriteEnd(_record, _engine.clock.time);
+        _record.close();
+        // a recording that stops short would replay a different match
+        if (_record.fail()) {
+            _host.Notice("the recording " + _options.recordFile + " could not be written whole");
+            return 1;
+        }
+    }
     // A trace that stops short (a full disk) must not pass for a whole one.
     MatchContext::Of(_engine).trace.Open(nullptr, nullptr);
     if (std::string problem = _host.CloseTrace(); !problem.empty()) {

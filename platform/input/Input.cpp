@@ -10,7 +10,7 @@ void Input::Sample(double time) {
     _pressed.fill(false);
     _confirmed = false;
     bool realPress = false;
-    for (const InputEvent& event : _queue) {
+    for (InputEvent& event : _queue) {
         if (observer)
             observer(event);
         switch (event.kind) {

@@ -43,8 +43,9 @@ public:
     // (the window lost focus).
     void Reset();
 
-    // Hears every event as it is applied (a recording of the player's input); empty for none.
-    std::function<void(const InputEvent&)> observer;
+    // Hears every event as it is applied (a recording of the player's input), and may first settle it to
+    // what a replay of the recording will deliver; empty for none.
+    std::function<void(InputEvent&)> observer;
 
 private:
     std::vector<InputEvent> _queue;

@@ -194,6 +194,7 @@ int Run(const Options& options, std::uint64_t seed) {
     else if (!options.safeArea.empty())
         hostOptions.safeAreaInsets = WindowOptions::ParseSafeArea(options.safeArea);
     hostOptions.keepWindowPicture = !options.screenshotFile.empty();
+    hostOptions.replaying = options.replay.has_value();
     hostOptions.dataDir = options.dataDir;
     hostOptions.traceFile = options.traceFile;
     std::unique_ptr<Host> host = Host::Make(engine, hostOptions);

@@ -17,7 +17,8 @@ struct HostOptions {
     std::string traceFile;           // empty: no trace kept (the browser hands its trace to the page)
     bool keepTrace = false;          // the browser's page keeps the trace's lines
     bool frameTimes = false;         // the browser's page is told each frame's time
-    // The browser's page plays at width x height with safeAreaInsets, whatever its own size and insets,
-    // and the player's own pointer and keys do not play: a replay plays the match it recorded.
+    // A replay plays the match it recorded: the player's own pointer and keys only watch (Escape and
+    // closing the window still quit the desktop's), and the browser's page plays at width x height with
+    // safeAreaInsets, whatever its own size and insets.
     bool replaying = false;
 };

@@ -75,6 +75,11 @@ ScriptLine ReadEvent(const nlohmann::json& line, float pixelScale,
             fail("\"end\" must be true");
         return {time, std::nullopt};
     }
+    if (line.contains("let_go")) {
+        if (line["let_go"] != true)
+            fail("\"let_go\" must be true");
+        return {time, InputEvent::LetGo()};
+    }
     if (line.contains("key")) {
         const auto& key = line["key"];
         std::optional<Key> found = key.is_string() ? KeyNamed(key.get<std::string>()) : std::nullopt;
@@ -207,6 +212,9 @@ void InputScript::WriteLine(std::ostream& out, double time, const InputEvent& ev
         case InputEvent::Kind::KeyUp:
             std::snprintf(line, sizeof line, "{\"t\":%.4f,\"key\":\"%s\",\"action\":\"up\"}\n", time,
                           KeyName(event.key));
+            break;
+        case InputEvent::Kind::LetGo:
+            std::snprintf(line, sizeof line, "{\"t\":%.4f,\"let_go\":true}\n", time);
             break;
         case InputEvent::Kind::Stick:
             std::snprintf(line, sizeof line, "{\"t\":%.4f,\"stick\":[%.4f,%.4f]}\n", time, event.position.x,

@@ -17,9 +17,10 @@ class ScriptedInput;
 //   {"t":7.0,"stick":[0.7,-0.7]}
 // `t` is scaled game time in seconds; positions are screen pixels with the origin at the bottom-left. A
 // pointer up without a position releases where the pointer is. A key line presses the key unless its
-// `action` is "up"; a stick line puts a gamepad's left stick at [x, y], each from -1 to 1. A recording
-// ends with {"t":12.5,"end":true}, the time its run ended; a replay's first line (ReplayHeader) says
-// where its match starts from.
+// `action` is "up"; a stick line puts a gamepad's left stick at [x, y], each from -1 to 1; a let-go line,
+// {"t":3.5,"let_go":true}, lets go of everything held (the window lost focus, the tab was hidden). A
+// recording ends with {"t":12.5,"end":true}, the time its run ended; a replay's first line (ReplayHeader)
+// says where its match starts from.
 class InputScript {
 public:
     // A line that is not one of the forms above: the message names the file and the line.

@@ -471,11 +471,18 @@ TEST_F(TraceWindow, ARecordingReplaysWithNothingButItself) {
             << recorded;
         EXPECT_NE(recorded.find("{\"t\":7.0000,\"end\":true}\n"), std::string::npos) << recorded;
 
-        const std::string replayed = name + "/replayed.jsonl";
-        BombtagRun replay = BombtagRun::Start(
-            {"--headless", "--input", Path(name + "/recorded.jsonl"), "--trace", Path(replayed)}, Path(name));
-        ASSERT_EQ(replay.exitCode, 0) << replay.err;
-        EXPECT_EQ(BombtagRun::Slurp(Path(replayed)), BombtagRun::Slurp(Path(name + "/trace.jsonl")));
+        // headless, and in a window of the replay's own screen
+        for (bool headless : {true, false}) {
+            const std::string replayed = name + (headless ? "/headless.jsonl" : "/windowed.jsonl");
+            std::vector<std::string> args = {"--input", Path(name + "/recorded.jsonl"), "--trace",
+                                             Path(replayed)};
+            if (headless)
+                args.insert(args.begin(), "--headless");
+            BombtagRun replay = BombtagRun::Start(args, Path(name));
+            ASSERT_EQ(replay.exitCode, 0) << replay.err;
+            EXPECT_EQ(BombtagRun::Slurp(Path(replayed)), BombtagRun::Slurp(Path(name + "/trace.jsonl")))
+                << replayed;
+        }
     }
 }
 

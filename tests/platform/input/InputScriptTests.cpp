@@ -280,3 +280,56 @@ TEST(InputScript, AReplaysFirstLineIsLeftToItsStartAndItsEndLineSaysWhenItEnds) 
     InputScript::WriteEnd(ended, 25.0 / 60.0);
     EXPECT_EQ(ended.str(), "{\"t\":0.4166,\"end\":true}\n") << "cut, never after the frame it ends in";
 }
+
+// The window losing focus lets go of a held pointer (without a release), the keys and the stick; a
+// recording marks it, and its replay lets go in the same frame, so the drag ends there too.
+TEST(InputScript, LettingGoWhenTheWindowLosesFocusReplaysInItsFrame) {
+    struct Seen {
+        bool held, left;
+        glm::vec2 stick, position;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [](const Input& input) {
+        return Seen{input.pointer().held, input.KeyHeld(Key::Left), input.stick(), input.pointer().position};
+    };
+    constexpr int frames = 40;
+    std::ostringstream recording;
+    std::vector<Seen> live;
+    {
+        Input input;
+        Clock clock;
+        input.observer = [&](InputEvent& event) {
+            event = InputScript::AsReplayed(event, renderScale);
+            InputScript::WriteLine(recording, clock.time, event, renderScale);
+        };
+        for (int frame = 1; frame <= frames; ++frame) {
+            if (frame == 5) {
+                input.Push(InputEvent::PointerDown({100.0f, 200.0f}));
+                input.Push(InputEvent::KeyDown(Key::Left));
+                input.Push(InputEvent::Stick({0.5f, 0.5f}));
+            }
+            if (frame == 12)
+                input.Push(InputEvent::PointerMove({150.0f, 260.0f}));
+            if (frame == 20)
+                input.Reset();  // between frames 19 and 20, as a window does
+            clock.Advance(1.0f / 60.0f);
+            input.Sample(clock.time);
+            live.push_back(seen(input));
+        }
+    }
+    EXPECT_NE(recording.str().find(R"("let_go":true})"), std::string::npos) << recording.str();
+    EXPECT_FALSE(live.back().held) << "nothing is held once the window let go";
+
+    TempFolder folder;
+    WriteFile(folder.path() / "rec.jsonl", recording.str());
+    ScriptedInput script;
+    InputScript::Load(folder.path() / "rec.jsonl", renderScale, script);
+    Input input;
+    input.SetSource(&script);
+    Clock clock;
+    for (int frame = 1; frame <= frames; ++frame) {
+        clock.Advance(1.0f / 60.0f);
+        input.Sample(clock.time);
+        EXPECT_TRUE(seen(input) == live[frame - 1]) << "frame " << frame;
+    }
+}

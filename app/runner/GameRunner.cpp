@@ -89,27 +89,33 @@ void GameRunner::StartRecording() {
     _record.open(_options.recordFile);
     if (!_record)
         throw std::runtime_error(_options.recordFile + ": cannot be written");
-    // The game's screen is the column a wide window keeps; its insets are taken from the column's sides,
-    // so that a screen of the column's size alone lays the interface out the same.
-    const Display& display = _engine.display;
-    Rect column = display.column();
-    auto [left, top, right, bottom] = display.safeAreaInsets();
-    ReplayHeader header;
+    ReplayHeader header = ScreenNow();
     header.build = BuildId();
     header.seed = _options.seed;
     header.level = PlayerPreferences::Of(_engine).GetLevel();
     header.coins = PlayerPreferences::Of(_engine).coins();
-    header.width = static_cast<int>(column.width);
-    header.height = static_cast<int>(column.height);
-    header.safeArea = {std::max(0.0f, left - column.x), top,
-                       std::max(0.0f, right - (static_cast<float>(display.deviceWidth()) - column.xMax())),
-                       bottom};
     _record << header.Line();
+    _recordedScreen = header;
     _engine.input.observer = [this](InputEvent& event) {
         float scale = _engine.display.renderScale();
         event = InputScript::AsReplayed(event, scale);
         InputScript::WriteLine(_record, _engine.clock.time, event, scale);
     };
+}
+
+ReplayHeader GameRunner::ScreenNow() const {
+    // The game's screen is the column a wide window keeps; its insets are taken from the column's sides,
+    // so that a screen of the column's size alone lays the interface out the same.
+    const Display& display = _engine.display;
+    Rect column = display.column();
+    auto [left, top, right, bottom] = display.safeAreaInsets();
+    ReplayHeader screen;
+    screen.width = static_cast<int>(column.width);
+    screen.height = static_cast<int>(column.height);
+    screen.safeArea = {std::max(0.0f, left - column.x), top,
+                       std::max(0.0f, right - (static_cast<float>(display.deviceWidth()) - column.xMax())),
+                       bottom};
+    return screen;
 }
 
 void GameRunner::SaveReplay(const std::filesystem::path& copy) {
@@ -152,6 +158,19 @@ void GameRunner::Start(std::function<void(int code)> ended) {
 
 bool GameRunner::Over() {
     const RunOptions& o = _options;
+    // A replay plays on the screen its recording began on; one that changed shape on the way (a window
+    // resized, a phone turned) may replay another match, and the player should know before sharing it.
+    if (_record.is_open() && !_toldScreenChanged) {
+        ReplayHeader now = ScreenNow();
+        if (now.width != _recordedScreen.width || now.height != _recordedScreen.height ||
+            now.safeArea != _recordedScreen.safeArea) {
+            _toldScreenChanged = true;
+            _host.Notice(
+                "the screen changed shape during the recording: its replay plays on the first shape (" +
+                std::to_string(_recordedScreen.width) + "x" + std::to_string(_recordedScreen.height) +
+                ") and may not play the same match");
+        }
+    }
     if (o.escapeEnds && _engine.input.KeyPressed(Key::Escape))
         return true;
     if (o.frames >= 0 && _frames >= o.frames)

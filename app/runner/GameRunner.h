@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/runner/RunOptions.h"
+#include "platform/input/ReplayHeader.h"
 
 class Engine;
 class Host;
@@ -42,6 +43,8 @@ private:
     void ChooseInput();
     // Opens the recording and writes its first line, what the match starts from.
     void StartRecording();
+    // The game's screen and its insets, as a replay's first line gives them.
+    ReplayHeader ScreenNow() const;
     bool Over();
     int Finish();
 
@@ -52,7 +55,9 @@ private:
     std::unique_ptr<MatchReport> _report;
     PrefsStore* _prefs = nullptr;  // the store the run opened, owned by the game's preferences
     std::ofstream _record;
-    std::optional<double> _end;  // the game time at which the script's recording ended
+    std::optional<double> _end;    // the game time at which the script's recording ended
+    ReplayHeader _recordedScreen;  // the screen the recording began on
+    bool _toldScreenChanged = false;
     std::chrono::steady_clock::time_point _started;
     int _frames = 0;
     int _seen = 0;  // matches finished when the current one started

@@ -811,10 +811,24 @@ class Replays(BrowserTest):
         self.assertEqual(b.js("window.bombtag.trace"), [], "nothing played")
 
 
+    def test_a_recording_whose_screen_changes_shape_says_so(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=7&record=1&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        self.assertEqual(b.js("window.bombtag.notices"), [])
+        b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                 {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
+        b.wait_for("window.bombtag.notices.length > 0", 10)
+        self.assertEqual(b.js("window.bombtag.notices"), [
+            "the screen changed shape during the recording: its replay plays on the first shape (540x960) and "
+            "may not play the same match"])
+
+
 class ReplaysInAColumn(Replays):
     """The same in a window wider than a phone: the replay's screen is the game's column."""
     width, height = 1280, 800
     test_a_replay_of_another_build_plays_nothing = None
+    test_a_recording_whose_screen_changes_shape_says_so = None
 
 
 def first_difference(lines, expected):

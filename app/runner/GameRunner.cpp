@@ -1,6 +1,6 @@
 #include "app/runner/GameRunner.h"
 
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -17,6 +17,7 @@
 #include "platform/prefs/MemoryPrefsStore.h"
 #include "platform/prefs/PrefsStore.h"
 #include "progression/PlayerPreferences.h"
+#include "services/Looks.h"
 #include "services/MatchContext.h"
 #include "services/MatchRules.h"
 #include "ui/HowToPlayCard.h"
@@ -43,11 +44,19 @@ void GameRunner::OpenStores() {
     else
         store = _host.OpenPrefs();
     _prefs = store.get();
-    if (_options.level)
-        store->SetInt("level", *_options.level);
-    if (_options.coins)
-        store->SetInt("coin", *_options.coins);
     PlayerPreferences::UseStore(_engine, std::move(store));
+    PlayerPreferences& prefs = PlayerPreferences::Of(_engine);
+    // The look is seen in the match: a replay that this run would dress otherwise is refused before
+    // anything is stored.
+    const std::string worn(Looks()[static_cast<std::size_t>(prefs.WornLook())].id);
+    if (!_options.look.empty() && _options.look != worn)
+        throw InputScript::Error((_options.inputName.empty() ? _options.inputFile : _options.inputName) +
+                                 ": the player wears the look \"" + _options.look +
+                                 "\" in this replay, and this run would dress them in \"" + worn + "\"");
+    if (_options.level)
+        _prefs->SetInt("level", *_options.level);
+    if (_options.coins)
+        prefs.UpdateCoins(*_options.coins);
     if (_options.storesInMemory)
         _engine.analytics = std::make_unique<MemoryAnalytics>();
     else
@@ -94,6 +103,7 @@ void GameRunner::StartRecording() {
     header.seed = _options.seed;
     header.level = PlayerPreferences::Of(_engine).GetLevel();
     header.coins = PlayerPreferences::Of(_engine).coins();
+    header.look = Looks()[static_cast<std::size_t>(PlayerPreferences::Of(_engine).WornLook())].id;
     _record << header.Line();
     _recordedScreen = header;
     _engine.input.observer = [this](InputEvent& event) {

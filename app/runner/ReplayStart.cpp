@@ -17,6 +17,7 @@ void ReplayStart::Apply(const ReplayHeader& header, RunOptions& run, bool dataFo
     run.seed = header.seed;
     run.level = header.level;
     run.coins = header.coins;
+    run.look = header.look;
     run.storesInMemory = !dataFolderChosen;
 }
 

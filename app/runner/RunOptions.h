@@ -14,6 +14,7 @@ struct RunOptions {
     std::optional<double> until;  // game time at which the run ends
     std::optional<int> level;
     std::optional<int> coins;  // stored as the coin total before the first match
+    std::string look;          // the look the player must wear (a replay's); empty: any
     std::uint64_t seed = 0;    // the seed the game's random generator was given, for a recording
     // Preferences and analytics kept in memory only: a replay must not book its matches in the
     // player's own progress.

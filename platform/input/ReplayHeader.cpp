@@ -109,6 +109,15 @@ std::optional<ReplayHeader> ReplayHeader::Parse(const std::string& text, const s
                 "the "
                 "screen");
     }
+    if (const auto look = line.find("look"); look != line.end()) {
+        bool valid = look->is_string() && !look->get_ref<const std::string&>().empty() &&
+                     look->get_ref<const std::string&>().size() <= 64 &&
+                     look->get_ref<const std::string&>().find_first_not_of(
+                         "abcdefghijklmnopqrstuvwxyz0123456789_-") == std::string::npos;
+        if (!valid)
+            fail("\"look\" must be a look's id, lower-case letters, digits, \"_\" and \"-\"");
+        header.look = look->get<std::string>();
+    }
     return header;
 }
 
@@ -120,5 +129,6 @@ std::string ReplayHeader::Line() const {
     return "{\"replay\":" + std::to_string(format) + ",\"build\":\"" + build +
            "\",\"seed\":" + std::to_string(seed) + ",\"level\":" + std::to_string(level) +
            ",\"coins\":" + std::to_string(coins) + ",\"screen\":[" + std::to_string(width) + "," +
-           std::to_string(height) + "],\"safe_area\":" + insets + "}\n";
+           std::to_string(height) + "],\"safe_area\":" + insets +
+           (look.empty() ? "" : ",\"look\":\"" + look + "\"") + "}\n";
 }

@@ -75,7 +75,8 @@ struct WebWindowEvents {
         return w._input.Key(type, e, w._engine.input) ? EM_TRUE : EM_FALSE;
     }
     static void Visibility(WebWindow& w, bool hidden) {
-        if (hidden && !w._hidden) {
+        // a replay's input is its own, and holds on while nobody looks
+        if (hidden && !w._hidden && !w._options.replaying) {
             w._engine.input.Reset();
             w._input.Release();
         }

@@ -146,12 +146,18 @@ TEST_F(Trace, AReplayOfAnotherBuildOrAgainstTheCommandLineIsRefusedAndNothingPla
     const std::string replay = Script("replay.jsonl", FirstLine(fields) + matchScript);
     const std::string foreign =
         Script("foreign.jsonl", "{\"replay\":1,\"build\":\"0123456789ab\"," + fields + "}\n" + matchScript);
+    const std::string dressed =
+        Script("dressed.jsonl", FirstLine(fields + R"(,"look":"wizard")") + matchScript);
     struct Case {
         std::vector<std::string> args;
         int code;
         std::string says;
     };
     const Case cases[] = {
+        {{"--input", dressed},
+         1,
+         dressed + ": the player wears the look \"wizard\" in this replay, and this run would dress them in "
+                   "\"classic\""},
         {{"--input", foreign},
          1,
          foreign + ": recorded with build 0123456789ab, this is build " + ours + "; a replay plays the same"},
@@ -171,7 +177,7 @@ TEST_F(Trace, AReplayOfAnotherBuildOrAgainstTheCommandLineIsRefusedAndNothingPla
         BombtagRun run = Headless(name, args);
         EXPECT_EQ(run.exitCode, c.code);
         EXPECT_NE(run.err.find("bombtag: " + c.says), std::string::npos) << run.err;
-        EXPECT_FALSE(std::filesystem::exists(Path(name + "/trace.jsonl"))) << "nothing played";
+        EXPECT_EQ(BombtagRun::Slurp(Path(name + "/trace.jsonl")), "") << "nothing played";
     }
     // agreeing options are no contradiction
     BombtagRun agreeing = Headless("agreeing", {"--input", replay, "--seed", "7", "--level", "2", "--window",
@@ -465,7 +471,7 @@ TEST_F(TraceWindow, ARecordingReplaysWithNothingButItself) {
         ASSERT_EQ(window.exitCode, 0) << window.err;
         const std::string recorded = BombtagRun::Slurp(Path(name + "/recorded.jsonl"));
         EXPECT_EQ(recorded.rfind(FirstLine(std::string(R"("seed":5,"level":2,"coins":0,"screen":)") +
-                                           c.screen + R"(,"safe_area":[0,30,0,20])"),
+                                           c.screen + R"(,"safe_area":[0,30,0,20],"look":"classic")"),
                                  0),
                   0u)
             << recorded;

@@ -769,6 +769,9 @@ class Replays(BrowserTest):
         self.assertTrue(any('"key":"Left","action":"up"' in line for line in lines), text)
         end = json.loads(lines[-1])
         self.assertEqual(end["end"], True)
+        # the replay ends with the frame in which it was saved; the page may have gone on a frame or two
+        last_frame = round(end["t"] * 60)
+        trace = [line for line in trace if json.loads(line)["frame"] <= last_frame]
         version = self.native("--version")
         self.assertEqual(version.stdout.strip(), "bombtag build " + first["build"], "one build id for both builds")
 
@@ -785,7 +788,8 @@ class Replays(BrowserTest):
             native = f.read().splitlines()
         self.assertEqual(first_difference(native, trace), None)
 
-        # the page plays it too, a finger on the screen changing nothing, and the visit's progress stays
+        # the page plays it too, a finger on the screen and a hidden tab changing nothing, and the visit's
+        # progress stays
         stored = self.browser.js("JSON.stringify(Object.entries(localStorage).filter(([k]) => k.startsWith('bombtag.prefs.')))")
         self.server.extra["/test/saved.jsonl"] = text.encode()
         b = self.browser
@@ -793,6 +797,14 @@ class Replays(BrowserTest):
         self.assertIsNone(b.js("window.bombtag.error"))
         b.wait_for("window.bombtag.state === 'MainMenu'", 30)
         b.touch(self.width / 4, self.height / 3)
+        # the tab hidden in the middle of the drag: the replay's finger stays down
+        drag = [json.loads(line)["t"] for line in lines if '"pointer":"down"' in line][-1]
+        b.wait_for("window.bombtag.gameTime() > %f" % (drag + 0.2), 60)
+        game_tab = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        time.sleep(0.5)
+        b.driver.close()
+        b.driver.switch_to.window(game_tab)
         b.wait_for("window.bombtag.gameTime() >= %f" % (end["t"] - 1e-6), 120)
         self.assertEqual(first_difference(b.js("window.bombtag.trace"), trace), None)
         self.assertEqual(b.js("JSON.stringify(Object.entries(localStorage).filter(([k]) => k.startsWith('bombtag.prefs.')))"),

@@ -27,6 +27,7 @@ TEST(ReplayHeader, ItsLineReadsBackToTheSameStart) {
     header.width = 405;
     header.height = 720;
     header.safeArea = {0.1f, 44.333332f, 0.0f, 34.5f};
+    header.look = "wizard";
     TempFolder folder;
     WriteFile(folder.path() / "r.jsonl", header.Line() + "{\"t\":1,\"key\":\"H\"}\n");
     std::optional<ReplayHeader> read = ReplayHeader::Read(folder.path() / "r.jsonl", maxLevel);
@@ -38,6 +39,7 @@ TEST(ReplayHeader, ItsLineReadsBackToTheSameStart) {
     EXPECT_EQ(read->width, 405);
     EXPECT_EQ(read->height, 720);
     EXPECT_EQ(read->safeArea, header.safeArea) << "every bit of the insets";
+    EXPECT_EQ(read->look, "wizard");
 }
 
 TEST(ReplayHeader, APlainScriptHasNone) {
@@ -81,6 +83,10 @@ TEST(ReplayHeader, ABadFieldIsNamedWithTheFileAndLine) {
          "\"safe_area\""},
         {R"({"replay":1,"build":"ab","seed":7,"level":2,"screen":[540,960],"safe_area":[300,0,240,0]})",
          "\"safe_area\""},
+        {R"({"replay":1,"build":"ab","seed":7,"level":2,"screen":[540,960],"look":""})", "\"look\" must be"},
+        {R"({"replay":1,"build":"ab","seed":7,"level":2,"screen":[540,960],"look":"../x"})",
+         "\"look\" must be"},
+        {R"({"replay":1,"build":"ab","seed":7,"level":2,"screen":[540,960],"look":3})", "\"look\" must be"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

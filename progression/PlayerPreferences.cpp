@@ -171,6 +171,22 @@ bool PlayerPreferences::WearLook(int look) {
     return true;
 }
 
+void PlayerPreferences::GiveLook(int look) {
+    if (look < 0 || look >= static_cast<int>(Looks().size()))
+        throw std::out_of_range("PlayerPreferences::GiveLook: no look has index " + std::to_string(look));
+    StoredLooks read;
+    _prefs.Transact([&](PrefsStore& stored) {
+        read = ReadLooks(stored, SKIN, ACTIVE_SKIN);
+        read.owned[static_cast<std::size_t>(look)] = true;
+        stored.SetString(SKIN, OwnedList(read.owned));
+        stored.SetInt(ACTIVE_SKIN, look);
+        return true;
+    });
+    _owned = read.owned;
+    _storedLook = look;
+    _selectedSkinIndex = look;
+}
+
 void PlayerPreferences::IncreaseLaunchCount() {
     _launchCount = _prefs.AddInt(LAUNCH_COUNT, 1);
 }

@@ -76,6 +76,9 @@ public:
     Purchase BuyLook(int look);
     // Wears an owned look and stores that; returns false, changing nothing, for a look not owned.
     bool WearLook(int look);
+    // Owns and wears look `look` without paying for it, in one transaction: a replay starts the player in the
+    // look it was recorded in. Throws std::out_of_range for an index that is no look.
+    void GiveLook(int look);
     // Stores the player's name.
     void UpdatePlayerName(const std::string& newName);
     // The stored player name, or "Player" when none or an empty one is stored.

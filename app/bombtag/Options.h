@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/input/ReplayHeader.h"
+
 // What the command line asked of this run.
 struct Options {
     bool headless = false;
@@ -24,4 +26,5 @@ struct Options {
     int windowHeight = 960;
     std::string safeArea;  // "L,T,R,B" insets in pixels
     bool validateAssets = false;
+    std::optional<ReplayHeader> replay;  // the first line of an --input that is a replay
 };

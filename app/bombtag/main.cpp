@@ -7,13 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <limits>
 #include <memory>
 
 #include "AssetValidation.h"
 #include "Options.h"
+#include "app/runner/BuildId.h"
 #include "app/runner/GameRunner.h"
+#include "app/runner/ReplayStart.h"
 #include "platform/assets/AssetError.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/Host.h"
@@ -39,6 +42,43 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text) {
     if (errno == ERANGE)
         return std::nullopt;
     return static_cast<std::uint64_t>(value);
+}
+
+// Reads the first line of a replay given as --input: its seed, screen and safe area, the options the
+// command line may give too, unless they say otherwise. Returns an exit code when the run should stop.
+std::optional<int> TakeReplay(Options& options, bool windowGiven,
+                              const std::function<int(const std::string&)>& refuse) {
+    if (options.inputFile.empty())
+        return std::nullopt;
+    try {
+        options.replay = ReplayStart::Read(options.inputFile);
+    } catch (const InputScript::Error& e) {
+        std::cerr << "bombtag: " << e.what() << "\n";
+        return 1;
+    }
+    if (!options.replay)
+        return std::nullopt;
+    const ReplayHeader& header = *options.replay;
+    auto contradiction = [&](const std::string& option, const std::string& recorded) {
+        return refuse(ReplayStart::Contradiction(option, options.inputFile, recorded));
+    };
+    if (options.seed && *options.seed != header.seed)
+        return contradiction("--seed " + std::to_string(*options.seed),
+                             "seed " + std::to_string(header.seed));
+    if (options.level && *options.level != header.level)
+        return contradiction("--level " + std::to_string(*options.level),
+                             "level " + std::to_string(header.level) + " stored");
+    std::string screen = std::to_string(header.width) + "x" + std::to_string(header.height);
+    if (windowGiven && (options.windowWidth != header.width || options.windowHeight != header.height))
+        return contradiction(
+            "--window " + std::to_string(options.windowWidth) + "x" + std::to_string(options.windowHeight),
+            "a " + screen + " screen");
+    if (!options.safeArea.empty() && WindowOptions::ParseSafeArea(options.safeArea) != header.safeArea)
+        return contradiction("--safe-area " + options.safeArea, "other safe-area insets");
+    options.seed = header.seed;
+    options.windowWidth = header.width;
+    options.windowHeight = header.height;
+    return std::nullopt;
 }
 
 // Parses the command line; returns an exit code when the run should stop here.
@@ -82,9 +122,13 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         ->check(CLI::NonNegativeNumber);
     app.add_flag("--validate-assets", options.validateAssets,
                  "Check every template the game relies on, then quit");
+    app.set_version_flag("--version", std::string("bombtag build ") + BuildId(),
+                         "Print the build's id (the one its replays carry) and quit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);
@@ -135,7 +179,7 @@ std::optional<int> Parse(int argc, char** argv, Options& options) {
         return refuse("--at: expected a finite number of seconds");
     if (until > 0.0)
         options.until = until;
-    return std::nullopt;
+    return TakeReplay(options, app.count("--window") > 0, refuse);
 }
 
 int Run(const Options& options, std::uint64_t seed) {
@@ -145,9 +189,12 @@ int Run(const Options& options, std::uint64_t seed) {
     hostOptions.headless = options.headless;
     hostOptions.width = options.windowWidth;
     hostOptions.height = options.windowHeight;
-    if (!options.safeArea.empty())
+    if (options.replay)
+        hostOptions.safeAreaInsets = options.replay->safeArea;
+    else if (!options.safeArea.empty())
         hostOptions.safeAreaInsets = WindowOptions::ParseSafeArea(options.safeArea);
     hostOptions.keepWindowPicture = !options.screenshotFile.empty();
+    hostOptions.replaying = options.replay.has_value();
     hostOptions.dataDir = options.dataDir;
     hostOptions.traceFile = options.traceFile;
     std::unique_ptr<Host> host = Host::Make(engine, hostOptions);
@@ -162,6 +209,9 @@ int Run(const Options& options, std::uint64_t seed) {
     run.recordFile = options.recordFile;
     run.screenshotFile = options.screenshotFile;
     run.screenshotAt = options.screenshotAt;
+    run.seed = seed;
+    if (options.replay)
+        ReplayStart::Apply(*options.replay, run, !options.dataDir.empty());
     GameRunner runner(engine, *host, run);
     int code = 1;
     try {

@@ -40,12 +40,13 @@ bool Apply(AddressOptions& options, std::string_view name, const std::string& va
         auto matches = WholeNumber<int>(value, 1);
         return matches ? (options.matches = *matches, true) : false;
     }
-    if (name == "input") {
-        options.input = value;
+    if (name == "input" || name == "replay") {
+        (name == "input" ? options.input : options.replay) = value;
         return !value.empty();
     }
     bool* flag = name == "autoplay"     ? &options.autoplay
                  : name == "trace"      ? &options.trace
+                 : name == "record"     ? &options.record
                  : name == "frametimes" ? &options.frameTimes
                  : name == "headless"   ? &options.headless
                                         : nullptr;
@@ -64,6 +65,8 @@ std::string Expected(std::string_view name) {
         return "a whole number of 1 or more";
     if (name == "input")
         return "the address of an input script";
+    if (name == "replay")
+        return "the address of a replay";
     return "1 or 0";
 }
 }  // namespace
@@ -105,6 +108,12 @@ AddressOptions AddressOptions::Parse(std::string_view query) {
         std::string shown = value ? *value : std::string(pair.substr(equals + 1));
         options.problems.push_back(std::string(name) + "=" + shown + " is left out: " + std::string(name) +
                                    " must be " + Expected(name));
+    }
+    // one script plays the player; the replay is the one asked for by name
+    if (!options.replay.empty() && !options.input.empty()) {
+        options.problems.push_back("input=" + options.input + " is left out: replay=" + options.replay +
+                                   " is the script played");
+        options.input.clear();
     }
     return options;
 }

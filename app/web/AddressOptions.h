@@ -7,7 +7,8 @@
 #include <vector>
 
 // What the page's address asked of this run: the command line's options as query parameters,
-// `?seed=S&level=N&autoplay=1&matches=N&input=URL&trace=1`. A parameter whose value does not fit is
+// `?seed=S&level=N&autoplay=1&matches=N&input=URL&trace=1`, and `record=1` (keep the player's input for
+// a replay to save) and `replay=URL` (play a saved replay). A parameter whose value does not fit is
 // named in `problems` and left out, so the game starts as if it had not been given; parameters the game
 // does not know are ignored (links carry all sorts of them).
 struct AddressOptions {
@@ -15,7 +16,9 @@ struct AddressOptions {
     std::optional<int> level;
     bool autoplay = false;
     int matches = 1;
-    std::string input;  // the script's address, as given
+    std::string input;   // the script's address, as given
+    std::string replay;  // a replay's address, as given; it leaves `input` out
+    bool record = false;
     bool trace = false;
     // Measuring: record each frame's time, and with autoplay run the matches without drawing.
     bool frameTimes = false;

@@ -82,6 +82,7 @@ void DesktopHost::OpenWindow() {
     windowOptions.height = _options.height;
     windowOptions.safeAreaInsets = _options.safeAreaInsets;
     windowOptions.keepWindowPicture = _options.keepWindowPicture;
+    windowOptions.watchOnly = _options.replaying;
     _window = std::make_unique<Window>(_engine, windowOptions);
     _engine.audio = OpenAlAudioDevice::OpenDefault();
 }

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include <string_view>
+#include "platform/desktop/SdlHaptics.h"
 #include "platform/engine/Engine.h"
 #include "platform/haptics/NullHaptics.h"
-#include "platform/desktop/SdlHaptics.h"
 #include "platform/input/Input.h"
 
 #include "platform/render/GlRenderer.h"
@@ -118,7 +118,8 @@ void Window::PumpEvents() {
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        if (!_background && _options.pauseInBackground)
+                        // a replay's input is its own, and holds on while nobody looks
+                        if (!_background && _options.pauseInBackground && !_options.watchOnly)
                             _engine.input.Reset();
                         _background = true;
                         break;
@@ -133,7 +134,10 @@ void Window::PumpEvents() {
             default:
                 break;
         }
-        _input.Handle(event, _engine.input, _engine.display, size());
+        if (!_options.watchOnly)
+            _input.Handle(event, _engine.input, _engine.display, size());
+        else if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+            _quit = true;
     }
     SyncDisplay();
 }

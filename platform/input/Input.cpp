@@ -10,7 +10,7 @@ void Input::Sample(double time) {
     _pressed.fill(false);
     _confirmed = false;
     bool realPress = false;
-    for (const InputEvent& event : _queue) {
+    for (InputEvent& event : _queue) {
         if (observer)
             observer(event);
         switch (event.kind) {
@@ -42,6 +42,12 @@ void Input::Sample(double time) {
             case InputEvent::Kind::KeyUp:
                 _held[static_cast<std::size_t>(event.key)] = false;
                 break;
+            case InputEvent::Kind::LetGo:
+                _pointer.held = false;
+                _held.fill(false);
+                _stick = glm::vec2(0.0f);
+                _steering.Reset();
+                break;
             case InputEvent::Kind::Stick:
                 _confirmed |= KeySteering::Pushed(event.position) && !KeySteering::Pushed(_stick);
                 _stick = event.position;
@@ -54,8 +60,7 @@ void Input::Sample(double time) {
 
 void Input::Reset() {
     _queue.clear();
-    _pointer.held = false;
-    _held.fill(false);
-    _stick = glm::vec2(0.0f);
-    _steering.Reset();
+    // applied as an event, so that a recording hears it in the frame it takes effect and its replay
+    // lets go there too
+    _queue.push_back(InputEvent::LetGo());
 }

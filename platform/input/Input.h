@@ -42,12 +42,13 @@ public:
 
     // Starts a frame: pumps the source, then applies the queued events. Called by the engine.
     void Sample(double time);
-    // Forgets the queue, the held keys and the stick, and releases a held pointer without a release event
-    // (the window lost focus).
+    // Forgets the queue; at the next sample the held keys and the stick are let go, and a held pointer
+    // without a release event (the window lost focus).
     void Reset();
 
-    // Hears every event as it is applied (a recording of the player's input); empty for none.
-    std::function<void(const InputEvent&)> observer;
+    // Hears every event as it is applied (a recording of the player's input), and may first settle it to
+    // what a replay of the recording will deliver; empty for none.
+    std::function<void(InputEvent&)> observer;
 
 private:
     std::vector<InputEvent> _queue;

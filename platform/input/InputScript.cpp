@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 
 #include "platform/input/ScriptedInput.h"
 
@@ -57,7 +58,81 @@ bool ReadLine(std::istream& in, std::string& text, bool& tooLong) {
 }
 }  // namespace
 
-void InputScript::Load(const std::filesystem::path& file, float pixelScale, ScriptedInput& input) {
+namespace {
+// One script line read: an event at its time, or the end of a recording.
+struct ScriptLine {
+    double time = 0.0;
+    std::optional<InputEvent> event;  // none: the end line
+};
+
+ScriptLine ReadEvent(const nlohmann::json& line, float pixelScale,
+                     const std::function<void(const std::string&)>& fail) {
+    double time = Number(line, "t", fail);
+    if (time < 0.0)
+        fail("\"t\" must not be negative");
+    if (line.contains("end")) {
+        if (line["end"] != true)
+            fail("\"end\" must be true");
+        return {time, std::nullopt};
+    }
+    if (line.contains("let_go")) {
+        if (line["let_go"] != true)
+            fail("\"let_go\" must be true");
+        return {time, InputEvent::LetGo()};
+    }
+    if (line.contains("key")) {
+        const auto& key = line["key"];
+        std::optional<Key> found = key.is_string() ? KeyNamed(key.get<std::string>()) : std::nullopt;
+        if (!found)
+            fail(
+                "unknown key (expected H, G, Escape, F11, Up, Down, Left, Right, W, A, S, D, Enter, "
+                "Space, PadUp, PadDown, PadLeft, PadRight, PadA, O, PadStart, L, PadY or PadB)");
+        std::string action = "down";
+        if (line.contains("action")) {
+            if (!line["action"].is_string())
+                fail("\"action\" must be down or up");
+            action = line["action"].get<std::string>();
+        }
+        if (action != "down" && action != "up")
+            fail("\"action\" must be down or up");
+        return {time, action == "down" ? InputEvent::KeyDown(*found) : InputEvent::KeyUp(*found)};
+    }
+    if (line.contains("stick")) {
+        const auto& stick = line["stick"];
+        bool valid = stick.is_array() && stick.size() == 2 && stick[0].is_number() && stick[1].is_number();
+        glm::vec2 at = valid ? glm::vec2(stick[0].get<double>(), stick[1].get<double>()) : glm::vec2(0.0f);
+        if (!valid || !std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > 1.0f ||
+            std::abs(at.y) > 1.0f)
+            fail("\"stick\" must be [x, y] with numbers from -1 to 1");
+        return {time, InputEvent::Stick(at)};
+    }
+    if (!line.contains("pointer") || !line["pointer"].is_string())
+        fail("needs \"pointer\" or \"key\" (or \"stick\")");
+    std::string kind = line["pointer"].get<std::string>();
+    if (kind == "up" && !line.contains("x"))
+        return {time, InputEvent{InputEvent::Kind::PointerUp, glm::vec2(0.0f), Key::H, false}};
+    glm::vec2 at(Coordinate(line, "x", fail), Coordinate(line, "y", fail));
+    at *= pixelScale;
+    if (!std::isfinite(at.x) || !std::isfinite(at.y))
+        fail("the position is too large");
+    if (kind == "down")
+        return {time, InputEvent::PointerDown(at)};
+    if (kind == "move")
+        return {time, InputEvent::PointerMove(at)};
+    if (kind != "up")
+        fail("\"pointer\" must be down, move or up");
+    return {time, InputEvent::PointerUp(at)};
+}
+
+// The time cut, not rounded, to the four decimals written: a time rounded up would lie after the frame
+// that recorded the event, and a replay would deliver it one frame late.
+double CutTime(double time) {
+    return std::floor(time * 10000.0 + 1e-7) / 10000.0;
+}
+}  // namespace
+
+std::optional<double> InputScript::Load(const std::filesystem::path& file, float pixelScale,
+                                        ScriptedInput& input) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error))
         throw Error(file.string() + ": is a folder, not an input script");
@@ -72,6 +147,7 @@ void InputScript::Load(const std::filesystem::path& file, float pixelScale, Scri
     int lineNumber = 0;
     std::uintmax_t bytesRead = 0;
     double lastTime = 0.0;
+    std::optional<double> end;
     bool tooLong = false;
     while (ReadLine(in, text, tooLong)) {
         ++lineNumber;
@@ -90,69 +166,44 @@ void InputScript::Load(const std::filesystem::path& file, float pixelScale, Scri
         nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
         if (line.is_discarded() || !line.is_object())
             fail("not a JSON object");
-        double time = Number(line, "t", fail);
-        if (time < 0.0)
-            fail("\"t\" must not be negative");
-        if (time < lastTime)
+        // A replay's first line says where the match starts from; whoever starts the run reads it
+        // (ReplayHeader), so the events begin on the next line.
+        if (line.contains("replay")) {
+            if (lineNumber != 1)
+                fail("a replay's \"replay\" line must be the first line");
+            continue;
+        }
+        if (end)
+            fail("nothing may follow the \"end\" line");
+        ScriptLine read = ReadEvent(line, pixelScale, fail);
+        if (read.time < lastTime)
             fail("events must be in time order");
-        lastTime = time;
-        if (line.contains("key")) {
-            const auto& key = line["key"];
-            std::optional<Key> found = key.is_string() ? KeyNamed(key.get<std::string>()) : std::nullopt;
-            if (!found)
-                fail(
-                    "unknown key (expected H, G, Escape, F11, Up, Down, Left, Right, W, A, S, D, Enter, "
-                    "Space, PadUp, PadDown, PadLeft, PadRight, PadA, O, PadStart, L, PadY or PadB)");
-            std::string action = "down";
-            if (line.contains("action")) {
-                if (!line["action"].is_string())
-                    fail("\"action\" must be down or up");
-                action = line["action"].get<std::string>();
-            }
-            if (action != "down" && action != "up")
-                fail("\"action\" must be down or up");
-            input.At(time, action == "down" ? InputEvent::KeyDown(*found) : InputEvent::KeyUp(*found));
-            continue;
-        }
-        if (line.contains("stick")) {
-            const auto& stick = line["stick"];
-            bool valid =
-                stick.is_array() && stick.size() == 2 && stick[0].is_number() && stick[1].is_number();
-            glm::vec2 at =
-                valid ? glm::vec2(stick[0].get<double>(), stick[1].get<double>()) : glm::vec2(0.0f);
-            if (!valid || !std::isfinite(at.x) || !std::isfinite(at.y) || std::abs(at.x) > 1.0f ||
-                std::abs(at.y) > 1.0f)
-                fail("\"stick\" must be [x, y] with numbers from -1 to 1");
-            input.At(time, InputEvent::Stick(at));
-            continue;
-        }
-        if (!line.contains("pointer") || !line["pointer"].is_string())
-            fail("needs \"pointer\" or \"key\" (or \"stick\")");
-        std::string kind = line["pointer"].get<std::string>();
-        if (kind == "up" && !line.contains("x")) {
-            input.At(time, InputEvent{InputEvent::Kind::PointerUp, glm::vec2(0.0f), Key::H, false});
-            continue;
-        }
-        glm::vec2 at(Coordinate(line, "x", fail), Coordinate(line, "y", fail));
-        at *= pixelScale;
-        if (!std::isfinite(at.x) || !std::isfinite(at.y))
-            fail("the position is too large");
-        if (kind == "down")
-            input.At(time, InputEvent::PointerDown(at));
-        else if (kind == "move")
-            input.At(time, InputEvent::PointerMove(at));
-        else if (kind == "up")
-            input.At(time, InputEvent::PointerUp(at));
+        lastTime = read.time;
+        if (read.event)
+            input.At(read.time, *read.event);
         else
-            fail("\"pointer\" must be down, move or up");
+            end = read.time;
     }
+    return end;
+}
+
+InputEvent InputScript::AsReplayed(const InputEvent& event, float pixelScale) {
+    std::ostringstream written;
+    WriteLine(written, 0.0, event, pixelScale);
+    nlohmann::json line = nlohmann::json::parse(written.str());
+    auto fail = [&](const std::string& what) { throw std::logic_error(written.str() + ": " + what); };
+    return *ReadEvent(line, pixelScale, fail).event;
+}
+
+void InputScript::WriteEnd(std::ostream& out, double time) {
+    char line[64];
+    std::snprintf(line, sizeof line, "{\"t\":%.4f,\"end\":true}\n", CutTime(time));
+    out << line;
 }
 
 void InputScript::WriteLine(std::ostream& out, double time, const InputEvent& event, float pixelScale) {
     char line[128];
-    // Cut, not rounded, to the four decimals written: a time rounded up would lie after the frame that
-    // recorded the event, and a replay would deliver it one frame late.
-    time = std::floor(time * 10000.0 + 1e-7) / 10000.0;
+    time = CutTime(time);
     glm::vec2 at = event.position / pixelScale;
     switch (event.kind) {
         case InputEvent::Kind::KeyDown:
@@ -161,6 +212,9 @@ void InputScript::WriteLine(std::ostream& out, double time, const InputEvent& ev
         case InputEvent::Kind::KeyUp:
             std::snprintf(line, sizeof line, "{\"t\":%.4f,\"key\":\"%s\",\"action\":\"up\"}\n", time,
                           KeyName(event.key));
+            break;
+        case InputEvent::Kind::LetGo:
+            std::snprintf(line, sizeof line, "{\"t\":%.4f,\"let_go\":true}\n", time);
             break;
         case InputEvent::Kind::Stick:
             std::snprintf(line, sizeof line, "{\"t\":%.4f,\"stick\":[%.4f,%.4f]}\n", time, event.position.x,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/ui/Rect.h"
 
 // How the screen is held: upright or on its side.
@@ -48,6 +50,8 @@ public:
     // Insets of the safe area from the device's left, top, right and bottom edges, in device pixels;
     // negative values count as 0.
     void SetSafeAreaInsets(float left, float top, float right, float bottom);
+    // The insets as set, left, top, right and bottom, in device pixels.
+    std::array<float, 4> safeAreaInsets() const { return {_insets[0], _insets[1], _insets[2], _insets[3]}; }
     // Game screen pixels per device pixel across.
     float renderScale() const { return static_cast<float>(_width) / _column.width; }
 

@@ -46,6 +46,13 @@ WebHost::WebHost(Engine& engine, const HostOptions& options)
           [this](std::string_view line) { page_trace_line(std::string(line).c_str(), _options.keepTrace); }),
       _reportLines([](std::string_view line) { page_report_line(std::string(line).c_str()); }) {
     pageHost = this;
+    if (options.replaying) {
+        // the screen the replay was recorded on, drawn or not, laid out as the desktop lays it out
+        _engine.display.SetPortraitColumn(true, ColumnRule::WiderThanTall);
+        _engine.display.SetDeviceSize(options.width, options.height);
+        auto [left, top, right, bottom] = options.safeAreaInsets;
+        _engine.display.SetSafeAreaInsets(left, top, right, bottom);
+    }
 }
 
 WebHost::~WebHost() {
@@ -90,7 +97,7 @@ void WebHost::Fail(const std::exception& error) {
 
 void WebHost::OpenWindow() {
     if (!_options.headless)
-        _window = std::make_unique<WebWindow>(_engine);
+        _window = std::make_unique<WebWindow>(_engine, _options);
 }
 
 void WebHost::SceneLoaded() {

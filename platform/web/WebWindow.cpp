@@ -8,9 +8,9 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/haptics/NullHaptics.h"
-#include "platform/web/WebHaptics.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/NullRenderer.h"
+#include "platform/web/WebHaptics.h"
 #include "platform/window/WindowError.h"
 
 namespace {
@@ -29,6 +29,14 @@ EM_JS(void, web_safe_area, (float* out), {
     for (let i = 0; i < 4; ++i)
         HEAPF32[(out >> 2) + i] = style ? (parseFloat(style[sides[i]]) || 0) : 0;
 });
+// Gives the canvas the shape of a screen of width x height CSS pixels, as large as the page holds, centred.
+EM_JS(void, web_fit_canvas, (int width, int height), {
+    const canvas = document.getElementById("canvas");
+    const scale = Math.min(innerWidth / width, innerHeight / height);
+    const w = Math.max(1, Math.floor(width * scale)), h = Math.max(1, Math.floor(height * scale));
+    Object.assign(canvas.style, { width: w + "px", height: h + "px", left: Math.floor((innerWidth - w) / 2) + "px",
+                                  top: Math.floor((innerHeight - h) / 2) + "px" });
+});
 // The page's "tap to continue": shown when asked, and gone (web_hold_over true) once the player tapped it.
 EM_JS(void, web_hold_show, (), { bombtag.hold(); });
 EM_JS(int, web_hold_over, (), { return bombtag.held ? 0 : 1; });
@@ -46,24 +54,29 @@ struct WebWindowEvents {
     static EM_BOOL Mouse(WebWindow& w, int type, const EmscriptenMouseEvent& e) {
         if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
             w.Touched();
+        if (w._options.replaying)
+            return EM_TRUE;
         w._input.Mouse(type, e, w._engine.input, w._engine.display, w._cssSize);
         return EM_TRUE;
     }
     static EM_BOOL Touch(WebWindow& w, int type, const EmscriptenTouchEvent& e) {
         if (type == EMSCRIPTEN_EVENT_TOUCHEND)
             w.Touched();
+        if (w._options.replaying)
+            return EM_TRUE;
         w._input.Touch(type, e, w._engine.input, w._engine.display, w._cssSize);
         return EM_TRUE;  // no emulated mouse events after a touch
     }
     static EM_BOOL Key(WebWindow& w, int type, const EmscriptenKeyboardEvent& e) {
         w.Touched();
-        // the key that answers "tap to continue" is not the game's
-        if (w._held)
+        // the key that answers "tap to continue" is not the game's, and a replay has its own
+        if (w._held || w._options.replaying)
             return EM_FALSE;
         return w._input.Key(type, e, w._engine.input) ? EM_TRUE : EM_FALSE;
     }
     static void Visibility(WebWindow& w, bool hidden) {
-        if (hidden && !w._hidden) {
+        // a replay's input is its own, and holds on while nobody looks
+        if (hidden && !w._hidden && !w._options.replaying) {
             w._engine.input.Reset();
             w._input.Release();
         }
@@ -108,8 +121,10 @@ EM_BOOL OnOrientation(int, const EmscriptenOrientationChangeEvent*, void* user) 
 }
 }  // namespace
 
-WebWindow::WebWindow(Engine& engine) : _engine(engine) {
-    _engine.display.SetPortraitColumn(true, ColumnRule::WiderThanPhone);
+WebWindow::WebWindow(Engine& engine, const HostOptions& options) : _engine(engine), _options(options) {
+    // a replay's screen is laid out as the desktop lays out a window of its size
+    _engine.display.SetPortraitColumn(
+        true, options.replaying ? ColumnRule::WiderThanTall : ColumnRule::WiderThanPhone);
     SyncDisplay();
     RegisterEvents();
 }
@@ -170,6 +185,8 @@ void WebWindow::RegisterEvents() {
 }
 
 void WebWindow::SyncDisplay() {
+    if (_options.replaying)
+        web_fit_canvas(_options.width, _options.height);
     double cssWidth = 0.0, cssHeight = 0.0;
     emscripten_get_element_css_size(canvas, &cssWidth, &cssHeight);
     cssWidth = std::max(cssWidth, 1.0);
@@ -187,10 +204,15 @@ void WebWindow::SyncDisplay() {
     Display& display = _engine.display;
     int width = static_cast<int>(std::lround(cssWidth));
     int height = static_cast<int>(std::lround(cssHeight));
-    if (display.deviceWidth() != width || display.deviceHeight() != height)
-        display.SetDeviceSize(width, height);
     float insets[4];
     web_safe_area(insets);
+    if (_options.replaying) {
+        width = _options.width;
+        height = _options.height;
+        std::copy(_options.safeAreaInsets.begin(), _options.safeAreaInsets.end(), insets);
+    }
+    if (display.deviceWidth() != width || display.deviceHeight() != height)
+        display.SetDeviceSize(width, height);
     display.SetSafeAreaInsets(insets[0], insets[1], insets[2], insets[3]);
 }
 

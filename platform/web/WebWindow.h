@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/host/HostOptions.h"
 #include "platform/web/WebInput.h"
 
 class Engine;
@@ -17,10 +18,13 @@ class GlRenderer;
 // display refresh but no more than the display's target frame rate, as on the desktop; while the tab is
 // hidden no frames run, and the game carries on where it was when the tab comes back, or, when it was in
 // the middle of something the player must not miss, once the player taps the page's "tap to continue".
+// A replay keeps the screen it was recorded on: the canvas takes that shape, as large as the page allows,
+// and the player's pointer and keys only watch.
 class WebWindow {
 public:
-    // Sizes `engine`'s screen to the canvas and listens to the page's events.
-    explicit WebWindow(Engine& engine);
+    // Sizes `engine`'s screen to the canvas (or, replaying, the canvas to the replay's screen given in
+    // `options`) and listens to the page's events.
+    WebWindow(Engine& engine, const HostOptions& options);
     ~WebWindow();
     WebWindow(const WebWindow&) = delete;
     WebWindow& operator=(const WebWindow&) = delete;
@@ -73,6 +77,7 @@ private:
     void RegisterEvents();
 
     Engine& _engine;
+    HostOptions _options;
     GlRenderer* _renderer = nullptr;  // owned by the engine while the window is open
     int _context = 0;
     WebInput _input;

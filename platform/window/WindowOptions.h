@@ -19,6 +19,8 @@ struct WindowOptions {
     // Keeps every frame as the window shows it, for a screenshot of the whole window (reading it back
     // costs, so only when a screenshot is wanted).
     bool keepWindowPicture = false;
+    // The player's pointer and keys do not play (a replay does); Escape and closing the window still quit.
+    bool watchOnly = false;
 
     // Reads "WxH" (say "540x960"); throws std::invalid_argument with a message naming the text otherwise.
     static glm::ivec2 ParseSize(std::string_view text);

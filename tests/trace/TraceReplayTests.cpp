@@ -86,9 +86,109 @@ protected:
         return found;
     }
 
+    // This build's id, as `--version` gives it.
+    std::string BuildIdOfGame() const {
+        std::filesystem::create_directories(Path("version"));
+        BombtagRun run = BombtagRun::Start({"--version"}, Path("version"));
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out.rfind("bombtag build ", 0), 0u) << run.out;
+        return run.out.substr(std::string("bombtag build ").size(), 12);
+    }
+
+    // A replay's first line for this build.
+    std::string FirstLine(const std::string& fields) const {
+        return "{\"replay\":1,\"build\":\"" + BuildIdOfGame() + "\"," + fields + "}\n";
+    }
+
+    // The data folder a run without --data-dir would use, made to lie inside the test's folder.
+    std::filesystem::path DefaultDataHome() const {
+        std::filesystem::path home = folder.path() / "xdg";
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        return home;
+    }
+
     TempFolder folder;
 };
 }  // namespace
+
+TEST_F(Trace, AReplayPlaysFromItsFirstLineAndKeepsNothing) {
+    const std::filesystem::path home = DefaultDataHome();
+    const std::string replay =
+        Script("replay.jsonl", FirstLine(R"("seed":11,"level":3,"coins":12,"screen":[405,720])") +
+                                   matchScript + "{\"t\":8.0,\"end\":true}\n");
+    std::filesystem::create_directories(Path("replayed"));
+    BombtagRun run = BombtagRun::Start(
+        {"--headless", "--input", replay, "--trace", Path("replayed/trace.jsonl")}, Path("replayed"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_FALSE(std::filesystem::exists(home / "bombtag")) << "the player's own progress is left alone";
+
+    // the same script told by the command line, on a data folder of its own, plays the same match
+    const std::string plain = Script("plain.jsonl", matchScript);
+    BombtagRun told = Headless("told", {"--seed", "11", "--level", "3", "--window", "405x720", "--input",
+                                        plain, "--until", "8", "--trace", Path("told/trace.jsonl")});
+    ASSERT_EQ(told.exitCode, 0) << told.err;
+    const std::string trace = BombtagRun::Slurp(Path("replayed/trace.jsonl"));
+    EXPECT_NE(trace.find(R"("event":"level_built","level":3,)"), std::string::npos) << trace;
+    EXPECT_EQ(trace, BombtagRun::Slurp(Path("told/trace.jsonl")));
+
+    // pointed at a data folder on purpose, the replay plays there and books its start in it
+    BombtagRun there = Headless("there", {"--input", replay, "--trace", Path("there/trace.jsonl")});
+    ASSERT_EQ(there.exitCode, 0) << there.err;
+    EXPECT_EQ(BombtagRun::Slurp(Path("there/trace.jsonl")), trace);
+    EXPECT_TRUE(std::filesystem::exists(Path("there/data/prefs.sqlite")));
+}
+
+TEST_F(Trace, AReplayOfAnotherBuildOrAgainstTheCommandLineIsRefusedAndNothingPlays) {
+    const std::string ours = BuildIdOfGame();
+    const std::string fields = R"("seed":7,"level":2,"screen":[540,960],"safe_area":[0,44,0,34])";
+    const std::string replay = Script("replay.jsonl", FirstLine(fields) + matchScript);
+    const std::string foreign =
+        Script("foreign.jsonl", "{\"replay\":1,\"build\":\"0123456789ab\"," + fields + "}\n" + matchScript);
+    const std::string unknownLook =
+        Script("unknown-look.jsonl", FirstLine(fields + R"(,"look":"tophat")") + matchScript);
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--input", unknownLook},
+         1,
+         unknownLook +
+             ": the player wears the look \"tophat\" in this replay, and this build has no such look"},
+        {{"--input", foreign},
+         1,
+         foreign + ": recorded with build 0123456789ab, this is build " + ours + "; a replay plays the same"},
+        {{"--input", replay, "--seed", "8"},
+         2,
+         "--seed 8 contradicts the replay " + replay + ", which was recorded with seed 7"},
+        {{"--input", replay, "--level", "4"}, 2, "--level 4 contradicts the replay"},
+        {{"--input", replay, "--window", "540x961"}, 2, "--window 540x961 contradicts the replay"},
+        {{"--input", replay, "--safe-area", "0,44,0,0"}, 2, "--safe-area 0,44,0,0 contradicts the replay"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string name = "run" + std::to_string(n++);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--trace", Path(name + "/trace.jsonl"), "--until", "2"});
+        BombtagRun run = Headless(name, args);
+        EXPECT_EQ(run.exitCode, c.code);
+        EXPECT_NE(run.err.find("bombtag: " + c.says), std::string::npos) << run.err;
+        EXPECT_EQ(BombtagRun::Slurp(Path(name + "/trace.jsonl")), "") << "nothing played";
+    }
+    // agreeing options are no contradiction
+    BombtagRun agreeing = Headless("agreeing", {"--input", replay, "--seed", "7", "--level", "2", "--window",
+                                                "540x960", "--safe-area", "0,44,0,34", "--until", "2"});
+    EXPECT_EQ(agreeing.exitCode, 0) << agreeing.err;
+    // a look the player bought plays too: the replay starts them in it
+    const std::string dressed =
+        Script("dressed.jsonl", FirstLine(fields + R"(,"look":"wizard")") + matchScript);
+    BombtagRun inWizard = Headless("dressed", {"--input", dressed, "--until", "2"});
+    EXPECT_EQ(inWizard.exitCode, 0) << inWizard.err;
+}
 
 TEST_F(Trace, TheOpeningFollowsTheTouchesOnLevel1) {
     std::vector<TraceLine> lines = Replay("opening", Script("script.jsonl", openingScript), "8");
@@ -353,6 +453,48 @@ TEST_F(TraceWindow, AWindowRunRecordsInputThatReplaysHeadlessToTheSameTrace) {
     std::vector<TraceLine> replayed = Replay("replayed", Path("recorded.jsonl"), "6");
     ASSERT_FALSE(Named(replayed, "release").empty());
     EXPECT_EQ(BombtagRun::Slurp(Path("replayed/trace.jsonl")), BombtagRun::Slurp(Path("window/trace.jsonl")));
+}
+
+// A recording starts with what its match started from and ends where the run ended, so it replays with
+// nothing but itself, the column a landscape window keeps included.
+TEST_F(TraceWindow, ARecordingReplaysWithNothingButItself) {
+    DefaultDataHome();
+    const std::string script = Script("match.jsonl", matchScript);
+    struct Case {
+        const char* window;
+        const char* screen;
+    };
+    for (const Case& c : {Case{"540x960", "[540,960]"}, Case{"1280x720", "[405,720]"}}) {
+        SCOPED_TRACE(c.window);
+        const std::string name = std::string("window") + c.window;
+        std::filesystem::create_directories(Path(name));
+        BombtagRun window = BombtagRun::Start(
+            {"--seed", "5", "--level", "2", "--window", c.window, "--safe-area", "0,30,0,20", "--input",
+             script, "--record", Path(name + "/recorded.jsonl"), "--until", "7", "--trace",
+             Path(name + "/trace.jsonl"), "--data-dir", Path(name + "/data")},
+            Path(name));
+        ASSERT_EQ(window.exitCode, 0) << window.err;
+        const std::string recorded = BombtagRun::Slurp(Path(name + "/recorded.jsonl"));
+        EXPECT_EQ(recorded.rfind(FirstLine(std::string(R"("seed":5,"level":2,"coins":0,"screen":)") +
+                                           c.screen + R"(,"safe_area":[0,30,0,20],"look":"classic")"),
+                                 0),
+                  0u)
+            << recorded;
+        EXPECT_NE(recorded.find("{\"t\":7.0000,\"end\":true}\n"), std::string::npos) << recorded;
+
+        // headless, and in a window of the replay's own screen
+        for (bool headless : {true, false}) {
+            const std::string replayed = name + (headless ? "/headless.jsonl" : "/windowed.jsonl");
+            std::vector<std::string> args = {"--input", Path(name + "/recorded.jsonl"), "--trace",
+                                             Path(replayed)};
+            if (headless)
+                args.insert(args.begin(), "--headless");
+            BombtagRun replay = BombtagRun::Start(args, Path(name));
+            ASSERT_EQ(replay.exitCode, 0) << replay.err;
+            EXPECT_EQ(BombtagRun::Slurp(Path(replayed)), BombtagRun::Slurp(Path(name + "/trace.jsonl")))
+                << replayed;
+        }
+    }
 }
 
 TEST_F(TraceWindow, AScriptedEscapeEndsAWindowRunWhereItComesIn) {

@@ -56,6 +56,8 @@ TEST(AddressOptions, BadValuesAreNamedAndLeftOut) {
         {"autoplay=yes", "autoplay=yes is left out: autoplay must be 1 or 0"},
         {"trace=2", "trace=2 is left out: trace must be 1 or 0"},
         {"input=", "input= is left out: input must be the address of an input script"},
+        {"replay=", "replay= is left out: replay must be the address of a replay"},
+        {"record=2", "record=2 is left out: record must be 1 or 0"},
         {"level=%4", "level=%4 is left out: level must be a whole number from 1 to 1000000000"},
         {"seed=%zz1", "seed=%zz1 is left out: seed must be a whole number of 0 or more"},
     };
@@ -70,6 +72,15 @@ TEST(AddressOptions, BadValuesAreNamedAndLeftOut) {
         EXPECT_FALSE(options.level);
         EXPECT_EQ(options.matches, 1);
     }
+}
+
+TEST(AddressOptions, AReplayIsTheOneScriptPlayed) {
+    AddressOptions options = AddressOptions::Parse("?input=a.jsonl&replay=r%2B1.jsonl&record=1");
+    EXPECT_EQ(options.replay, "r+1.jsonl");
+    EXPECT_TRUE(options.input.empty());
+    EXPECT_TRUE(options.record);
+    ASSERT_EQ(options.problems.size(), 1u);
+    EXPECT_EQ(options.problems[0], "input=a.jsonl is left out: replay=r+1.jsonl is the script played");
 }
 
 TEST(AddressOptions, FlagsTakeOneOrZeroOrNothing) {

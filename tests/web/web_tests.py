@@ -9,6 +9,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -838,6 +839,150 @@ class Installable(BrowserTest):
         self.assertIsNone(b.js("window.bombtag.error"))
         self.server = browser.Server(SITE)  # for tearDown to close
 
+
+class Replays(BrowserTest):
+    """A match played with ?record=1 by touch and keys, saved from its result screen as a replay file (the
+    Blob the page downloads), played again by the native build and by ?replay=, each to the same trace;
+    a replay of another build plays nothing."""
+
+    def native(self, *args):
+        exe = os.environ.get("BOMBTAG_NATIVE")
+        if not exe:
+            self.skipTest("BOMBTAG_NATIVE names no native build")
+        home = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, home)
+        env = dict(os.environ, XDG_DATA_HOME=home)
+        run = subprocess.run([exe] + list(args), capture_output=True, text=True, env=env, timeout=600)
+        self.assertFalse(os.path.exists(os.path.join(home, "bombtag")), "a replay keeps nothing")
+        return run
+
+    def record(self):
+        """Plays a short match by hand in the page, saves it; returns the replay's text and the page's trace."""
+        b = self.browser
+        b.load(self.server.url + "?seed=7&level=1&record=1&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        save = b.driver.find_element("id", "save-replay")
+        self.assertFalse(save.is_displayed(), "no replay to save before the match is over")
+        b.touch(self.width / 2, self.height / 2)
+        b.wait_for("window.bombtag.trace.some(l => l.includes('\"InGame\"'))", 30)
+        # a step aside by key, then a drag towards the camera, off the arena's edge
+        b.js("window.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowLeft'}))")
+        time.sleep(0.4)
+        b.js("window.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowLeft'}))")
+        x, y = self.width / 2, self.height / 2
+        touch = lambda kind, points: b.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                                              {"type": kind, "touchPoints": points})
+        touch("touchStart", [{"x": x, "y": y}])
+        for step in range(1, 6):
+            time.sleep(0.05)
+            touch("touchMove", [{"x": x + 3 * step, "y": y + 17 * step}])
+        b.wait_for("['FailLevel', 'SuccessLevel'].includes(window.bombtag.state)", 120)
+        touch("touchEnd", [])
+        self.assertTrue(save.is_displayed())
+        save.click()
+        b.wait_for("window.bombtag.savedReplay !== null", 10)
+        trace = b.js("window.bombtag.trace")
+        text = b.driver.execute_async_script(
+            "window.bombtag.savedReplay.text().then(arguments[arguments.length - 1])")
+        self.assertEqual(b.js("window.bombtag.state"), events([json.loads(line) for line in trace], "ui_state")[-1]["value"],
+                         "clicking the page's button pressed nothing in the game")
+        return text, trace
+
+    def test_a_match_saved_in_the_page_replays_natively_and_in_the_page(self):
+        text, trace = self.record()
+        lines = text.splitlines()
+        first = json.loads(lines[0])
+        # the game's screen is the column the page keeps
+        across = column_of(self.width, self.height)[1]
+        self.assertEqual({k: first[k] for k in ("replay", "seed", "level", "coins", "screen")},
+                         {"replay": 1, "seed": 7, "level": 1, "coins": 0, "screen": [across, self.height]})
+        self.assertTrue(any('"pointer":"down"' in line for line in lines), text)
+        self.assertTrue(any('"pointer":"move"' in line for line in lines), text)
+        self.assertTrue(any('"key":"Left","action":"up"' in line for line in lines), text)
+        end = json.loads(lines[-1])
+        self.assertEqual(end["end"], True)
+        # the replay ends with the frame in which it was saved; the page may have gone on a frame or two
+        last_frame = round(end["t"] * 60)
+        trace = [line for line in trace if json.loads(line)["frame"] <= last_frame]
+        version = self.native("--version")
+        self.assertEqual(version.stdout.strip(), "bombtag build " + first["build"], "one build id for both builds")
+
+        # the native build plays the saved file, with nothing else said, to the page's trace
+        folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, folder)
+        saved = os.path.join(folder, "saved.jsonl")
+        with open(saved, "w") as f:
+            f.write(text)
+        native_trace = os.path.join(folder, "native.jsonl")
+        run = self.native("--headless", "--input", saved, "--trace", native_trace)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        with open(native_trace) as f:
+            native = f.read().splitlines()
+        self.assertEqual(first_difference(native, trace), None)
+
+        # the page plays it too, a finger on the screen and a hidden tab changing nothing, and the visit's
+        # progress stays
+        stored = self.browser.js("JSON.stringify(Object.entries(localStorage).filter(([k]) => k.startsWith('bombtag.prefs.')))")
+        self.server.extra["/test/saved.jsonl"] = text.encode()
+        b = self.browser
+        b.load(self.server.url + "?replay=test/saved.jsonl&trace=1")
+        self.assertIsNone(b.js("window.bombtag.error"))
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        b.touch(self.width / 4, self.height / 3)
+        # the tab hidden in the middle of the drag: the replay's finger stays down
+        drag = [json.loads(line)["t"] for line in lines if '"pointer":"down"' in line][-1]
+        b.wait_for("window.bombtag.gameTime() > %f" % (drag + 0.2), 60)
+        game_tab = b.driver.current_window_handle
+        b.driver.switch_to.new_window("tab")
+        time.sleep(0.5)
+        b.driver.close()
+        b.driver.switch_to.window(game_tab)
+        b.wait_for("window.bombtag.gameTime() >= %f" % (end["t"] - 1e-6), 120)
+        self.assertEqual(first_difference(b.js("window.bombtag.trace"), trace), None)
+        self.assertEqual(b.js("JSON.stringify(Object.entries(localStorage).filter(([k]) => k.startsWith('bombtag.prefs.')))"),
+                         stored, "watching a replay books nothing")
+
+    def test_a_replay_of_another_build_plays_nothing(self):
+        version = self.native("--version").stdout.strip().split()[-1]
+        self.server.extra["/test/other.jsonl"] = (
+            '{"replay":1,"build":"0123456789ab","seed":7,"level":1,"screen":[540,960]}\n'
+            '{"t":1.0,"pointer":"down","x":270,"y":480}\n').encode()
+        b = self.browser
+        b.load(self.server.url + "?replay=test/other.jsonl&trace=1")
+        says = "test/other.jsonl: recorded with build 0123456789ab, this is build " + version
+        self.assertIn(says, b.js("window.bombtag.error") or "")
+        self.assertIn(says, b.js("document.getElementById('message').textContent"))
+        self.assertEqual(b.js("window.bombtag.trace"), [], "nothing played")
+
+
+    def test_a_recording_whose_screen_changes_shape_says_so(self):
+        b = self.browser
+        b.load(self.server.url + "?seed=7&record=1&trace=1")
+        b.wait_for("window.bombtag.state === 'MainMenu'", 30)
+        self.assertEqual(b.js("window.bombtag.notices"), [])
+        b.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                 {"width": 390, "height": 844, "deviceScaleFactor": 1, "mobile": False})
+        b.wait_for("window.bombtag.notices.length > 0", 10)
+        self.assertEqual(b.js("window.bombtag.notices"), [
+            "the screen changed shape during the recording: its replay plays on the first shape (540x960) and "
+            "may not play the same match"])
+
+
+class ReplaysInAColumn(Replays):
+    """The same in a window wider than a phone: the replay's screen is the game's column."""
+    width, height = 1280, 800
+    test_a_replay_of_another_build_plays_nothing = None
+    test_a_recording_whose_screen_changes_shape_says_so = None
+
+
+def first_difference(lines, expected):
+    """None when the two traces agree line for line, else the first line that differs, with its number."""
+    for n, (got, want) in enumerate(zip(lines, expected), 1):
+        if got != want:
+            return "line %d: %s, expected %s" % (n, got, want)
+    if len(lines) != len(expected):
+        return "%d lines, expected %d" % (len(lines), len(expected))
+    return None
 
 def main():
     global SITE

@@ -1,6 +1,7 @@
 // The page's side of the game: checks that the browser can run it, shows the loading bar while the
-// files arrive, fetches the input script the address names, starts the game with the address's query,
-// and keeps what the game tells the page in window.bombtag for anyone watching from outside:
+// files arrive, fetches the input script or replay the address names, starts the game with the address's
+// query, offers a recorded visit as a replay file, and keeps what the game tells the page in
+// window.bombtag for anyone watching from outside:
 //   trace      the match trace's lines (with ?trace=1), each the JSON text of one event
 //   state      the settled interface state: "MainMenu", "FailLevel" or "SuccessLevel"
 //   notices    every notice the page showed (a parameter left out, progress that cannot be kept)
@@ -10,13 +11,15 @@
 //   held       true while a match waits behind "tap to continue" (the tab came back from hidden)
 //   screenshot() the last frame drawn, at the game's screen size, as base64 PNG
 //   gameTime()   the game's clock, scaled game time in seconds; 0 until the main menu is up
+//   recording  true with ?record=1: the result screens offer "save replay"
+//   saveReplay() downloads the visit so far as a replay file; savedReplay keeps its Blob
 //   startedAt, settledAt  milliseconds from navigation to the main menu's first frame, and to its
 //              settling (its ui_state event)
 (function () {
   "use strict";
   const bombtag = (window.bombtag = {
     trace: [], state: null, notices: [], report: [], summary: null, frameTimes: [], ready: false, error: null,
-    held: false, startedAt: null, settledAt: null,
+    held: false, startedAt: null, settledAt: null, recording: false, savedReplay: null,
   });
   const canvas = document.getElementById("canvas");
   const loading = document.getElementById("loading");
@@ -98,13 +101,13 @@
   const code = compileCode();
   const data = fetchData(showProgress);
 
-  // The input script's address read as the game reads it: the last `input` counts, and one with a broken
-  // %-escape is left out (the game names it), so the page never fetches an address the game refused.
-  function inputOf(query) {
+  // A script's address read as the game reads it: the last `name` counts, and one with a broken %-escape
+  // is left out (the game names it), so the page never fetches an address the game refused.
+  function addressOf(query, name) {
     let address = "";
     for (const pair of query.replace(/^\?/, "").split("&")) {
       const equals = pair.indexOf("=");
-      if ((equals < 0 ? pair : pair.slice(0, equals)) !== "input")
+      if ((equals < 0 ? pair : pair.slice(0, equals)) !== name)
         continue;
       const value = equals < 0 ? "" : pair.slice(equals + 1);
       if (/%(?![0-9a-fA-F]{2})/.test(value))
@@ -114,15 +117,46 @@
     return address;
   }
 
-  // The input script is fetched while the game's files arrive; a script that cannot be fetched is left
-  // out and named, and the game starts without it.
+  // The script is fetched while the game's files arrive: a replay when the address names one, else the
+  // input script. One that cannot be fetched is named: an input script is left out and the game starts
+  // without it; a replay is not played at all.
   const query = location.search;
-  const inputAddress = inputOf(query);
-  const inputScript = !inputAddress ? Promise.resolve({ text: null, problem: "" }) :
-    fetch(inputAddress)
+  const scriptAddress = addressOf(query, "replay") || addressOf(query, "input");
+  const inputScript = !scriptAddress ? Promise.resolve({ text: null, problem: "" }) :
+    fetch(scriptAddress)
       .then((response) => response.ok ? response.text().then((text) => ({ text: text, problem: "" })) :
         { text: null, problem: "it cannot be fetched (HTTP " + response.status + ")" })
       .catch(() => ({ text: null, problem: "it cannot be fetched" }));
+
+  // With ?record=1 the result screens offer the match so far as a replay file, downloaded from the page.
+  const saveReplay = document.getElementById("save-replay");
+  function offerReplay() {
+    const offered = bombtag.recording && (bombtag.state === "FailLevel" || bombtag.state === "SuccessLevel");
+    saveReplay.style.display = offered ? "block" : "none";
+  }
+  // Saves the replay of the visit so far; the Blob is kept in bombtag.savedReplay as well.
+  bombtag.saveReplay = function () {
+    if (!Module._bombtag_save_replay())
+      return null;
+    const text = Module.FS.readFile("/replay.jsonl", { encoding: "utf8" });
+    const blob = new Blob([text], { type: "application/jsonl" });
+    bombtag.savedReplay = blob;
+    const link = document.createElement("a");
+    link.href = URL.createObjectURL(blob);
+    const seed = /"seed":(\d+)/.exec(text);
+    link.download = "bombtag-replay" + (seed ? "-" + seed[1] : "") + ".jsonl";
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    return blob;
+  };
+  saveReplay.addEventListener("click", function (event) {
+    event.preventDefault();
+    bombtag.saveReplay();
+    // Space or Enter belong to the game's own buttons, not to this one again
+    saveReplay.blur();
+  });
 
   bombtag.traceLine = function (line, keep) {
     if (keep)
@@ -132,6 +166,7 @@
     bombtag.state = JSON.parse(line).value;
     if (bombtag.state === "MainMenu" && bombtag.settledAt === null)
       bombtag.settledAt = performance.now();
+    offerReplay();
   };
   bombtag.reportLine = function (line) {
     bombtag.report.push(line);
@@ -168,6 +203,7 @@
   bombtag.lacks = (feature) => cannotPlay([feature]);
   bombtag.failed = function (text) {
     bombtag.error = text;
+    console.error(text);
     say("bombtag could not start: " + text);
   };
   // The last frame the game drew, at its own screen size, as a PNG in base64; null before there is one.

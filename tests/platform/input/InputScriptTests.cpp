@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -148,6 +149,8 @@ TEST(InputScript, AMalformedLineIsNamedByFileAndLine) {
         {R"({"t":0.5,"pointer":"down","x":1,"y":-3.5e38})", "\"y\" is too large"},
         {std::string(R"({"t":0.5,"pointer":"up"})") + '\0' + "and the rest", "holds a NUL byte"},
         {std::string(5000, ' ') + R"({"t":0.5,"pointer":"up"})", "longer than 4096 bytes"},
+        {R"({"replay":1,"build":"ab","seed":1,"level":1,"screen":[540,960]})", "must be the first line"},
+        {R"({"t":0.5,"end":1})", "\"end\" must be true"},
     };
     TempFolder folder;
     const std::filesystem::path file = folder.path() / "bad.jsonl";
@@ -215,5 +218,118 @@ TEST(InputScript, ABadKeyActionOrStickIsNamedByFileAndLine) {
         std::string message = LoadError(file);
         EXPECT_EQ(message.rfind(file.string() + ":2: ", 0), 0u) << message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    }
+}
+
+// A live event is settled to what its written line replays as, so that the match recorded is the match
+// its replay plays, bit for bit, whatever the screen's scale.
+TEST(InputScript, ARecordedEventIsAppliedExactlyAsItsReplayWillApplyIt) {
+    const float scales[] = {480.0f / 540.0f, 480.0f / 405.0f, 480.0f / 1080.0f, 480.0f / 393.0f};
+    const InputEvent events[] = {
+        InputEvent::PointerDown({240.123457f, 426.987654f}), InputEvent::PointerMove({0.00314f, 853.3333f}),
+        InputEvent::PointerUp({479.99999f, 0.5f}), InputEvent::Stick({0.123456789f, -0.987654321f}),
+        InputEvent{InputEvent::Kind::PointerUp, glm::vec2(0.0f), Key::H, false}};
+    TempFolder folder;
+    for (float scale : scales) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        std::ostringstream recording;
+        std::vector<InputEvent> applied;
+        for (const InputEvent& event : events) {
+            InputEvent live = InputScript::AsReplayed(event, scale);
+            InputScript::WriteLine(recording, 1.0, live, scale);
+            applied.push_back(live);
+        }
+        WriteFile(folder.path() / "rec.jsonl", recording.str());
+        ScriptedInput script;
+        InputScript::Load(folder.path() / "rec.jsonl", scale, script);
+        Input input;
+        input.SetSource(&script);
+        std::vector<InputEvent> replayed;
+        input.observer = [&](const InputEvent& event) { replayed.push_back(event); };
+        input.Sample(1.0);
+        ASSERT_EQ(replayed.size(), applied.size()) << recording.str();
+        for (std::size_t i = 0; i < applied.size(); ++i) {
+            EXPECT_EQ(replayed[i].kind, applied[i].kind);
+            EXPECT_EQ(replayed[i].hasPosition, applied[i].hasPosition);
+            EXPECT_EQ(replayed[i].position, applied[i].position) << "line " << i + 1;
+        }
+        // and settling twice changes nothing more
+        EXPECT_EQ(InputScript::AsReplayed(applied[0], scale).position, applied[0].position);
+    }
+}
+
+TEST(InputScript, AReplaysFirstLineIsLeftToItsStartAndItsEndLineSaysWhenItEnds) {
+    TempFolder folder;
+    const std::filesystem::path file = folder.path() / "replay.jsonl";
+    WriteFile(file,
+              "{\"replay\":1,\"build\":\"ab\",\"seed\":1,\"level\":1,\"screen\":[540,960]}\n"
+              "{\"t\":0.3,\"pointer\":\"down\",\"x\":270,\"y\":480}\n"
+              "{\"t\":0.5,\"pointer\":\"up\"}\n"
+              "{\"t\":2.25,\"end\":true}\n");
+    ScriptedInput script;
+    EXPECT_EQ(InputScript::Load(file, renderScale, script), std::optional<double>(2.25));
+    EXPECT_EQ(Replay(file, 60).size(), 2u);
+
+    WriteFile(folder.path() / "plain.jsonl", "{\"t\":0.3,\"key\":\"H\"}\n");
+    EXPECT_EQ(InputScript::Load(folder.path() / "plain.jsonl", renderScale, script), std::nullopt);
+
+    WriteFile(file, "{\"t\":2.25,\"end\":true}\n{\"t\":3,\"key\":\"H\"}\n");
+    EXPECT_EQ(LoadError(file), file.string() + ":2: nothing may follow the \"end\" line");
+
+    std::ostringstream ended;
+    InputScript::WriteEnd(ended, 25.0 / 60.0);
+    EXPECT_EQ(ended.str(), "{\"t\":0.4166,\"end\":true}\n") << "cut, never after the frame it ends in";
+}
+
+// The window losing focus lets go of a held pointer (without a release), the keys and the stick; a
+// recording marks it, and its replay lets go in the same frame, so the drag ends there too.
+TEST(InputScript, LettingGoWhenTheWindowLosesFocusReplaysInItsFrame) {
+    struct Seen {
+        bool held, left;
+        glm::vec2 stick, position;
+        bool operator==(const Seen&) const = default;
+    };
+    auto seen = [](const Input& input) {
+        return Seen{input.pointer().held, input.KeyHeld(Key::Left), input.stick(), input.pointer().position};
+    };
+    constexpr int frames = 40;
+    std::ostringstream recording;
+    std::vector<Seen> live;
+    {
+        Input input;
+        Clock clock;
+        input.observer = [&](InputEvent& event) {
+            event = InputScript::AsReplayed(event, renderScale);
+            InputScript::WriteLine(recording, clock.time, event, renderScale);
+        };
+        for (int frame = 1; frame <= frames; ++frame) {
+            if (frame == 5) {
+                input.Push(InputEvent::PointerDown({100.0f, 200.0f}));
+                input.Push(InputEvent::KeyDown(Key::Left));
+                input.Push(InputEvent::Stick({0.5f, 0.5f}));
+            }
+            if (frame == 12)
+                input.Push(InputEvent::PointerMove({150.0f, 260.0f}));
+            if (frame == 20)
+                input.Reset();  // between frames 19 and 20, as a window does
+            clock.Advance(1.0f / 60.0f);
+            input.Sample(clock.time);
+            live.push_back(seen(input));
+        }
+    }
+    EXPECT_NE(recording.str().find(R"("let_go":true})"), std::string::npos) << recording.str();
+    EXPECT_FALSE(live.back().held) << "nothing is held once the window let go";
+
+    TempFolder folder;
+    WriteFile(folder.path() / "rec.jsonl", recording.str());
+    ScriptedInput script;
+    InputScript::Load(folder.path() / "rec.jsonl", renderScale, script);
+    Input input;
+    input.SetSource(&script);
+    Clock clock;
+    for (int frame = 1; frame <= frames; ++frame) {
+        clock.Advance(1.0f / 60.0f);
+        input.Sample(clock.time);
+        EXPECT_TRUE(seen(input) == live[frame - 1]) << "frame " << frame;
     }
 }

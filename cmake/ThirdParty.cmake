@@ -20,6 +20,8 @@ file(GLOB_RECURSE bullet_sources ${bullet_src}/LinearMath/*.cpp ${bullet_src}/Bu
 add_library(bombtag_bullet STATIC ${bullet_sources})
 target_include_directories(bombtag_bullet SYSTEM PUBLIC ${bullet_src})
 target_compile_options(bombtag_bullet PRIVATE ${third_party_options})
+# their float functions are the game's own (scripts/bullet-source and third_party/ route them there)
+target_link_libraries(bombtag_bullet PUBLIC bombtag_math)
 
 set(recast_root ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
 file(GLOB recast_sources ${recast_root}/Recast/Source/*.cpp ${recast_root}/Detour/Source/*.cpp
@@ -28,3 +30,4 @@ add_library(bombtag_recast STATIC ${recast_sources})
 target_include_directories(bombtag_recast SYSTEM PUBLIC ${recast_root}/Recast/Include
                            ${recast_root}/Detour/Include ${recast_root}/DetourCrowd/Include)
 target_compile_options(bombtag_recast PRIVATE ${third_party_options})
+target_link_libraries(bombtag_recast PUBLIC bombtag_math)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/ScreenFit.h"
+#include "math/SimMath.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/TweenRunner.h"
@@ -86,7 +87,7 @@ void BombIndicators::OnFrame() {
     if (glm::length(difference) <= 0.0f)
         return;
     glm::vec3 d = glm::normalize(difference);
-    float alpha = std::acos(std::clamp(d.y, -1.0f, 1.0f)) * 57.29578f;
+    float alpha = SimMath::Acos(std::clamp(d.y, -1.0f, 1.0f)) * 57.29578f;
     float sigma = glm::cross(d, glm::vec3(0, 1, 0)).z >= 0.0f ? 1.0f : -1.0f;
     glm::vec3 angles = ToEulerDegrees(pointer->transform().localRotation());
     pointer->transform().SetLocalRotation(EulerDegrees({angles.x, angles.y, -alpha * sigma}));

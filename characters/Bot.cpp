@@ -136,7 +136,8 @@ bool Bot::CanReachPoint(glm::vec3 pos) {
 
 void Bot::FindFarthestSafePoint(glm::vec3 fromPoint, glm::vec3 excludePoint) {
     auto& points = *movePoints;
-    std::sort(points.begin(), points.end(), [fromPoint](glm::vec3 a, glm::vec3 b) {
+    // stable: equally far points keep their order, which each standard library would settle its own way
+    std::stable_sort(points.begin(), points.end(), [fromPoint](glm::vec3 a, glm::vec3 b) {
         return glm::distance(a, fromPoint) > glm::distance(b, fromPoint);
     });
     int skip = std::min(static_cast<int>(points.size()) - 2, engine().random.Range(0, 3));

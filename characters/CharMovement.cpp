@@ -5,6 +5,8 @@
 
 #include "characters/CharAnimator.h"
 #include "characters/CharCollecter.h"
+#include "math/SimMath.h"
+#include "math/SimRotation.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -48,7 +50,7 @@ bool CharMovement::ProcessTouch() {
     float dy = (touchPosition.y - touchStartPosition.y) / a;
     float cx = std::clamp(dx, -1.0f, 1.0f);
     float cy = std::clamp(dy, -1.0f, 1.0f);
-    float h = std::fmod(360.0f + std::atan2(cx, cy) * 57.29578f, 360.0f);
+    float h = std::fmod(360.0f + SimMath::Atan2(cx, cy) * 57.29578f, 360.0f);
     if (glm::distance(touchStartPosition, touchPosition) > a / 2.0f)
         touchStartPosition = touchPosition - glm::vec2(cx * a * 0.25f, cy * a * 0.25f);
     if (dx != 0.0f && dy != 0.0f)
@@ -66,7 +68,7 @@ void CharMovement::OnPhysicsStep() {
 }
 
 void CharMovement::Move() {
-    transform().SetRotation(glm::angleAxis(glm::radians(rotation), glm::vec3(0, 1, 0)));
+    transform().SetRotation(SimMath::AngleAxis(glm::radians(rotation), glm::vec3(0, 1, 0)));
     glm::vec3 v = rigidbody ? rigidbody->velocity() : glm::vec3(0.0f);
     glm::vec3 next(0.0f);
     if (isTouching) {

@@ -1,5 +1,6 @@
 #include "characters/FaceCamera.h"
 
+#include "math/SimRotation.h"
 #include "platform/scene/Scene.h"
 
 void FaceCamera::OnFrame() {
@@ -9,5 +10,5 @@ void FaceCamera::OnFrame() {
         return;
     transform().LookAt(mainCamera->transform.position());
     transform().SetRotation(transform().rotation() *
-                            glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+                            SimMath::AngleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
 }

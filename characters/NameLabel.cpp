@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/ScreenFit.h"
+#include "math/SimMath.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/WorldText.h"
@@ -46,7 +47,7 @@ void NameLabel::OnFrame() {
     }
     // The name is drawn `size` world units to the em at its depth, centred on its position.
     float pixelsPerUnit = _camera->pixelSize().y /
-                          (2.0f * head.z * std::tan(glm::radians(_camera->fieldOfView) * 0.5f)) *
+                          (2.0f * head.z * SimMath::Tan(glm::radians(_camera->fieldOfView) * 0.5f)) *
                           std::abs(transform().lossyScale().x);
     glm::vec2 size = _text->layout().size * pixelsPerUnit;
     Rect extent{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};

@@ -8,10 +8,10 @@
 # `cmake -DSOURCE_ROOT=... -DOUTPUT=... -P BuildId.cmake`, it writes that source (only when it changes).
 
 # Folders and files under the source root that decide play. Tests, benchmarks, tools, scripts (but the
-# browser build's, which compiles Bullet) and the documentation do not.
+# browser build's and the one that prepares Bullet's sources) and the documentation do not.
 set(BOMBTAG_BUILD_ID_INPUTS
-    CMakeLists.txt cmake app core characters services progression ui look platform mesh assets
-    third_party scripts/web)
+    CMakeLists.txt cmake app core characters services progression ui look platform mesh math assets
+    third_party scripts/web scripts/bullet-source)
 
 # Every input file under `root`, relative to it, in one order on every machine.
 function(bombtag_build_id_files root out)

@@ -1,13 +1,12 @@
 # The browser build: the same game over WebGL 2, the browser's main loop, touch, OpenAL and the page's
 # storage. scripts/web prepares what it needs and passes the places in: the assets the build machine's
-# tools generated, Bullet built for the browser from Debian's source package, and a folder holding only
-# Debian's header-only libraries. Recast/Detour is compiled from third_party/.
+# tools generated and a folder holding only Debian's header-only libraries. Bullet and Recast/Detour are
+# compiled as the desktop compiles them (cmake/ThirdParty.cmake).
 set(BOMBTAG_WEB_ASSETS "" CACHE PATH "The laid-out assets root, generated sounds and sprites included")
 set(BOMBTAG_WEB_ICONS "" CACHE PATH "The page's app icons, drawn by the build machine's sprite generator")
-set(BOMBTAG_WEB_BULLET "" CACHE PATH "Bullet built for the browser: include/ and lib/")
 set(BOMBTAG_WEB_INCLUDE "" CACHE PATH "A folder holding only GLM, nlohmann-json, stb and CLI11")
 set(BOMBTAG_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page and its files are written")
-foreach(setting BOMBTAG_WEB_ASSETS BOMBTAG_WEB_ICONS BOMBTAG_WEB_BULLET BOMBTAG_WEB_INCLUDE)
+foreach(setting BOMBTAG_WEB_ASSETS BOMBTAG_WEB_ICONS BOMBTAG_WEB_INCLUDE)
   if(NOT IS_DIRECTORY "${${setting}}")
     message(FATAL_ERROR "${setting} must name a folder (scripts/web sets it)")
   endif()
@@ -21,18 +20,7 @@ add_link_options(${web_exceptions})
 include_directories(SYSTEM ${CMAKE_SOURCE_DIR}/app/web/include ${BOMBTAG_WEB_INCLUDE} ${BOMBTAG_WEB_INCLUDE}/stb)
 add_compile_definitions(GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
-set(recast_root ${CMAKE_SOURCE_DIR}/third_party/recastnavigation)
-file(GLOB recast_sources ${recast_root}/Recast/Source/*.cpp ${recast_root}/Detour/Source/*.cpp
-     ${recast_root}/DetourCrowd/Source/*.cpp)
-add_library(bombtag_recast STATIC ${recast_sources})
-target_include_directories(bombtag_recast SYSTEM PUBLIC ${recast_root}/Recast/Include
-                           ${recast_root}/Detour/Include ${recast_root}/DetourCrowd/Include)
-target_compile_options(bombtag_recast PRIVATE -w)
-
-add_library(bombtag_bullet INTERFACE)
-target_include_directories(bombtag_bullet SYSTEM INTERFACE ${BOMBTAG_WEB_BULLET}/include)
-target_link_libraries(bombtag_bullet INTERFACE ${BOMBTAG_WEB_BULLET}/lib/libBulletDynamics.a
-                      ${BOMBTAG_WEB_BULLET}/lib/libBulletCollision.a ${BOMBTAG_WEB_BULLET}/lib/libLinearMath.a)
+include(${CMAKE_SOURCE_DIR}/cmake/ThirdParty.cmake)
 
 # GLM is header-only here; the folders link it by the desktop's name.
 add_library(bombtag_glm INTERFACE)

@@ -7,6 +7,7 @@
 
 #include "characters/Bot.h"
 #include "core/GamePlayManager.h"
+#include "math/SimMath.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavSurface.h"
 #include "platform/ui/UiRect.h"
@@ -23,7 +24,7 @@ constexpr double dropPatience = 4.0;
 constexpr double resultReading = 1.5;
 
 float HeadingOf(glm::vec3 direction) {
-    float degrees = std::atan2(direction.x, direction.z) * 57.29578f;
+    float degrees = SimMath::Atan2(direction.x, direction.z) * 57.29578f;
     return degrees < 0.0f ? degrees + 360.0f : degrees;
 }
 
@@ -158,7 +159,7 @@ bool Autopilot::ChooseHeading(const SceneObject& player, float& heading) {
     std::array<Spot, 12> spots;
     for (int i = 0; i < 12; ++i) {
         float angle = static_cast<float>(i) * 30.0f * 0.017453292f;
-        glm::vec3 spot = from + 4.0f * glm::vec3(std::sin(angle), 0.0f, std::cos(angle));
+        glm::vec3 spot = from + 4.0f * glm::vec3(SimMath::Sin(angle), 0.0f, SimMath::Cos(angle));
         spots[static_cast<std::size_t>(i)] = {spot, glm::distance(spot, danger)};
     }
     std::stable_sort(spots.begin(), spots.end(),
@@ -178,7 +179,7 @@ void Autopilot::Steer(Input& input, float heading) {
     if (_dragPending) {
         float reach = 0.2f * static_cast<float>(display.width());
         float radians = _heading * 0.017453292f;
-        glm::vec2 drag = reach * glm::vec2(std::sin(radians), std::cos(radians));
+        glm::vec2 drag = reach * glm::vec2(SimMath::Sin(radians), SimMath::Cos(radians));
         // The joystick ignores a drag that is exactly level or upright: keep both offsets a pixel at least.
         for (int axis = 0; axis < 2; ++axis) {
             if (std::abs(drag[axis]) < 1.0f)

@@ -1,10 +1,11 @@
 #include "services/MathUtil.h"
 
 #include <cmath>
+#include "math/SimMath.h"
 
 glm::vec2 MathUtil::AngularPos(float angle) {
     float r = angle * 0.017453292f;
-    return {std::cos(r), std::sin(r)};
+    return {SimMath::Cos(r), SimMath::Sin(r)};
 }
 
 glm::vec2 MathUtil::SpiralPos(int i) {

@@ -13,7 +13,8 @@
              match at 480 x 853 on SwiftShader
   speed      headless autopilot simulation, WebAssembly in the browser against the native build, same
              seed and matches
-  parting    the first line where the browser's and the native trace of the same seed and input differ
+  parting    the first line where the browser's and the native trace of the same seed and input differ:
+             the scripted match, then the autopilot's --matches from --seed at each --levels
 Build first: ./scripts/web --build-only && cmake --build build/web/host --target bombtag"""
 
 import argparse
@@ -117,6 +118,22 @@ def speed(server, native, seed, matches):
             "web_over_native": round(web_speed / native_speed, 2), "web": web, "native": desktop}
 
 
+def autoplay_parting(server, native, seed, levels, matches):
+    """For each stored level, the lines and matches the two builds' autopilot traces share, and where
+    they part."""
+    found = []
+    for level in levels:
+        desktop = browser.native_trace(native, "--autoplay", "--seed", seed, "--level", level, "--matches", matches)
+        web = browser.web_autoplay_trace(server, seed, level, matches)
+        result = {"seed": seed, "level": level, "matches": matches, "native_lines": len(desktop),
+                  "web_lines": len(web), "played": sum('"event":"level_built"' in line for line in desktop)}
+        parted = browser.first_parting(desktop, web)
+        if parted:
+            result["parted"] = parted
+        found.append(result)
+    return found
+
+
 def parting(server, native, seed, until):
     script = os.path.join(ROOT, "tests", "web", "match.jsonl")
     with tempfile.TemporaryDirectory() as data:
@@ -150,6 +167,7 @@ def main():
     parser.add_argument("--native", default=os.path.join(ROOT, "build", "web", "host", "bin", "bombtag"))
     parser.add_argument("--seed", type=int, default=7)
     parser.add_argument("--matches", type=int, default=10)
+    parser.add_argument("--levels", type=int, nargs="*", default=[], help="stored levels for the autopilot parting")
     parser.add_argument("--only", nargs="*", default=["download", "menu", "frame", "speed", "parting"])
     args = parser.parse_args()
     server = browser.Server(args.site, {"/test/match.jsonl": open(os.path.join(ROOT, "tests", "web", "match.jsonl"),
@@ -172,7 +190,8 @@ def main():
             elif name == "speed":
                 result = speed(server, args.native, args.seed, args.matches)
             else:
-                result = parting(server, args.native, args.seed, 30)
+                result = {"script": parting(server, args.native, args.seed, 30),
+                          "autopilot": autoplay_parting(server, args.native, args.seed, args.levels, args.matches)}
             print(json.dumps({name: result}), flush=True)
     finally:
         server.close()

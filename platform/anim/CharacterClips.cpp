@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include "math/SimMath.h"
 
 // Angles are degrees. A limb hanging down swings forward with a negative turn about x and outward with a
 // turn about z towards its own side (negative for the left, positive for the right); the torso and the
@@ -14,11 +15,11 @@ constexpr float tau = 2.0f * std::numbers::pi_v<float>;
 // Rises from 0 to 1 over the first `peak` of the clip and falls back by the end.
 float Jolt(float phase, float peak) {
     float rise = phase < peak ? phase / peak : 1.0f - (phase - peak) / (1.0f - peak);
-    return std::sin(rise * std::numbers::pi_v<float> / 2.0f);
+    return SimMath::Sin(rise * std::numbers::pi_v<float> / 2.0f);
 }
 
 void Idle(float phase, RigPose& pose) {
-    float s = std::sin(tau * phase);
+    float s = SimMath::Sin(tau * phase);
     pose.Shift(RigPart::Hips, {0.0f, 0.015f * s, 0.0f});
     pose.Turn(RigPart::Body, {2.0f + 1.5f * s, 0.0f, 0.0f});
     pose.Turn(RigPart::Head, {-1.5f * s, 0.0f, 0.0f});
@@ -31,7 +32,7 @@ void Idle(float phase, RigPose& pose) {
 // The legs, hips and torso of both runs: the left leg is furthest forward a quarter into the clip, the
 // right three quarters in, and the body is lowest at those strikes.
 void RunLegs(float phase, RigPose& pose, float lean) {
-    float w = std::sin(tau * phase);
+    float w = SimMath::Sin(tau * phase);
     pose.Turn(RigPart::LegL, {-40.0f * w, 0.0f, 0.0f});
     pose.Turn(RigPart::LegR, {40.0f * w, 0.0f, 0.0f});
     pose.Shift(RigPart::Hips, {0.0f, 0.02f - 0.06f * std::abs(w), 0.0f});
@@ -42,22 +43,22 @@ void RunLegs(float phase, RigPose& pose, float lean) {
 
 void RunWithoutBomb(float phase, RigPose& pose) {
     RunLegs(phase, pose, 12.0f);
-    float w = std::sin(tau * phase);
+    float w = SimMath::Sin(tau * phase);
     pose.Turn(RigPart::ArmL, {45.0f * w, 0.0f, -8.0f});
     pose.Turn(RigPart::ArmR, {-45.0f * w, 0.0f, 8.0f});
 }
 
 void RunWithBomb(float phase, RigPose& pose) {
     RunLegs(phase, pose, 6.0f);
-    float w = std::sin(tau * phase);
+    float w = SimMath::Sin(tau * phase);
     // both hands up and together over the head, bouncing a little with the stride
     pose.Turn(RigPart::ArmL, {-165.0f + 4.0f * w, 0.0f, 12.0f});
     pose.Turn(RigPart::ArmR, {-165.0f - 4.0f * w, 0.0f, -12.0f});
 }
 
 void Dance1(float phase, RigPose& pose) {
-    float s = std::sin(tau * phase);
-    float bounce = std::abs(std::sin(tau * phase));
+    float s = SimMath::Sin(tau * phase);
+    float bounce = std::abs(SimMath::Sin(tau * phase));
     pose.Shift(RigPart::Hips, {0.0f, 0.05f * bounce, 0.0f});
     pose.Turn(RigPart::Hips, {0.0f, 0.0f, 10.0f * s});
     pose.Turn(RigPart::Body, {0.0f, 0.0f, -6.0f * s});
@@ -70,8 +71,8 @@ void Dance1(float phase, RigPose& pose) {
 }
 
 void Dance2(float phase, RigPose& pose) {
-    float s = std::sin(tau * phase);
-    float pump = std::sin(2.0f * tau * phase);
+    float s = SimMath::Sin(tau * phase);
+    float pump = SimMath::Sin(2.0f * tau * phase);
     pose.Shift(RigPart::Hips, {0.0f, 0.03f * std::abs(pump), 0.0f});
     pose.Turn(RigPart::Hips, {0.0f, 25.0f * s, 0.0f});
     pose.Turn(RigPart::Body, {0.0f, -20.0f * s, 0.0f});
@@ -85,7 +86,7 @@ void Dance2(float phase, RigPose& pose) {
 
 void Dance3(float phase, RigPose& pose) {
     // jumping jacks: out and up at the middle of the clip, together at its ends
-    float j = (1.0f - std::cos(tau * phase)) / 2.0f;
+    float j = (1.0f - SimMath::Cos(tau * phase)) / 2.0f;
     pose.Shift(RigPart::Hips, {0.0f, 0.12f * j, 0.0f});
     pose.Turn(RigPart::Head, {-5.0f * j, 0.0f, 0.0f});
     pose.Turn(RigPart::Body, {0.0f, 0.0f, 0.0f});
@@ -118,8 +119,8 @@ void GetHit(float phase, RigPose& pose) {
 }
 
 void Stun(float phase, RigPose& pose) {
-    float c = std::cos(tau * phase);
-    float s = std::sin(tau * phase);
+    float c = SimMath::Cos(tau * phase);
+    float s = SimMath::Sin(tau * phase);
     // the head and the torso circle, the arms hang loose
     pose.Shift(RigPart::Hips, {0.0f, -0.02f, 0.0f});
     pose.Turn(RigPart::Body, {6.0f * c, 0.0f, 6.0f * s});
@@ -132,7 +133,7 @@ void Stun(float phase, RigPose& pose) {
 
 void CoinSpin(float phase, RigPose& pose) {
     pose.Turn(RigPart::Root, {0.0f, 360.0f * phase, 0.0f});
-    pose.Shift(RigPart::Root, {0.0f, 0.1f * std::sin(tau * phase), 0.0f});
+    pose.Shift(RigPart::Root, {0.0f, 0.1f * SimMath::Sin(tau * phase), 0.0f});
 }
 
 std::vector<AnimationEvent> FootStrikes() {

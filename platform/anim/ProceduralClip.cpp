@@ -12,7 +12,8 @@ ProceduralClip::ProceduralClip(std::string name, float length, bool loop, Sample
       _sampler(sampler),
       _events(std::move(events)),
       _movesRoot(movesRoot) {
-    std::sort(_events.begin(), _events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
+    // stable: events at one time are raised in the order given, on every standard library
+    std::stable_sort(_events.begin(), _events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
         return a.normalizedTime < b.normalizedTime;
     });
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "math/SimMath.h"
 #include "platform/anim/AnimationController.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavObstacle.h"
@@ -156,7 +157,8 @@ constexpr glm::vec3 down{0.0f, -1.0f, 0.0f};
 constexpr RigPart limbs[] = {RigPart::ArmL, RigPart::ArmR, RigPart::LegL, RigPart::LegR};
 
 float DegreesBetween(glm::vec3 a, glm::vec3 b) {
-    return glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
+    return glm::degrees(
+        SimMath::Acos(std::clamp(glm::dot(glm::normalize(a), glm::normalize(b)), -1.0f, 1.0f)));
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/anim/RigPose.h"
 
+#include "math/SimRotation.h"
 #include "platform/scene/Transform.h"
 
 void RigPose::Turn(RigPart part, glm::vec3 eulerDegrees) {
@@ -16,7 +17,7 @@ RigPose RigPose::Blend(const RigPose& from, const RigPose& to, float t) {
     RigPose blended;
     blended.moved = from.moved | to.moved;
     for (std::size_t i = 0; i < blended.parts.size(); ++i) {
-        blended.parts[i].turn = glm::slerp(from.parts[i].turn, to.parts[i].turn, t);
+        blended.parts[i].turn = SimMath::Slerp(from.parts[i].turn, to.parts[i].turn, t);
         blended.parts[i].shift = glm::mix(from.parts[i].shift, to.parts[i].shift, t);
     }
     return blended;

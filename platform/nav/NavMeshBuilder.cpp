@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include "math/SimMath.h"
 
 namespace {
 // A grid bigger than this would eat memory for a level that no game of ours has: a mistake in the settings.
@@ -36,7 +37,7 @@ struct DetailFree {
 // Ground triangles facing up or down within the slope limit are walkable: either winding counts, since
 // level meshes come from many tools.
 std::vector<unsigned char> GroundAreas(const NavBuildInput& in) {
-    float limit = std::cos(glm::radians(in.agentMaxSlope));
+    float limit = SimMath::Cos(glm::radians(in.agentMaxSlope));
     std::vector<unsigned char> areas(in.groundTriangles.size() / 3, RC_NULL_AREA);
     for (std::size_t t = 0; t < areas.size(); ++t) {
         glm::vec3 a = in.groundVertices[in.groundTriangles[3 * t]];

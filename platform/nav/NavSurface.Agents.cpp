@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "math/SimMath.h"
+#include "math/SimRotation.h"
 #include "platform/engine/Engine.h"
 #include "platform/nav/NavSurfaceImpl.h"
 #include "platform/physics/Finite.h"
@@ -48,13 +50,13 @@ void TurnTowards(Transform& t, glm::vec3 velocity, float degreesPerSecond, float
     glm::vec2 flat(velocity.x, velocity.z);
     if (glm::length(flat) < 0.1f)
         return;
-    float wanted = std::atan2(flat.x, flat.y);
+    float wanted = SimMath::Atan2(flat.x, flat.y);
     glm::vec3 forward = t.forward();
-    float current = std::atan2(forward.x, forward.z);
+    float current = SimMath::Atan2(forward.x, forward.z);
     float turn = std::remainder(wanted - current, 2.0f * glm::pi<float>());
     float most = glm::radians(degreesPerSecond) * dt;
     float yaw = current + std::clamp(turn, -most, most);
-    t.SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    t.SetRotation(SimMath::AngleAxis(yaw, glm::vec3(0, 1, 0)));
 }
 }  // namespace
 

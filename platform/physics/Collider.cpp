@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "math/SimMath.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/RigidBody.h"
 
@@ -12,8 +13,8 @@ void AppendRing(std::vector<glm::vec3>& out, int axis, float ringRadius, float o
     for (int i = 0; i < segments; ++i) {
         float angle = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
         glm::vec3 p(0.0f);
-        p[(axis + 1) % 3] = ringRadius * std::cos(angle);
-        p[(axis + 2) % 3] = ringRadius * std::sin(angle);
+        p[(axis + 1) % 3] = ringRadius * SimMath::Cos(angle);
+        p[(axis + 2) % 3] = ringRadius * SimMath::Sin(angle);
         p[axis] = offset;
         out.push_back(p);
     }
@@ -103,7 +104,7 @@ void Collider::AppendWorldTriangles(std::vector<glm::vec3>& vertices, std::vecto
             std::vector<glm::vec2> profile;
             for (int r = 1; r < 6; ++r) {
                 float a = glm::pi<float>() * static_cast<float>(r) / 6.0f;
-                profile.emplace_back(shape.radius * std::sin(a), -shape.radius * std::cos(a));
+                profile.emplace_back(shape.radius * SimMath::Sin(a), -shape.radius * SimMath::Cos(a));
             }
             AppendRevolved(local, tris, 1, profile, 12);
             for (std::size_t i = local.size() - 2; i < local.size(); ++i)
@@ -115,11 +116,11 @@ void Collider::AppendWorldTriangles(std::vector<glm::vec3>& vertices, std::vecto
             std::vector<glm::vec2> profile;
             for (int r = 1; r <= 3; ++r) {
                 float a = glm::half_pi<float>() * static_cast<float>(r) / 3.0f;
-                profile.emplace_back(shape.radius * std::sin(a), -half - shape.radius * std::cos(a));
+                profile.emplace_back(shape.radius * SimMath::Sin(a), -half - shape.radius * SimMath::Cos(a));
             }
             for (int r = 3; r >= 1; --r) {
                 float a = glm::half_pi<float>() * static_cast<float>(r) / 3.0f;
-                profile.emplace_back(shape.radius * std::sin(a), half + shape.radius * std::cos(a));
+                profile.emplace_back(shape.radius * SimMath::Sin(a), half + shape.radius * SimMath::Cos(a));
             }
             AppendRevolved(local, tris, shape.axis, profile, 12);
             local[local.size() - 2][shape.axis] = -half - shape.radius;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "math/SimMath.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
@@ -49,7 +50,7 @@ glm::mat4 Camera::projectionMatrix() const {
 
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {
     glm::vec3 view = glm::inverse(transform().rotation()) * (world - transform().position());
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = SimMath::Tan(glm::radians(fieldOfView) * 0.5f);
     glm::vec2 lateral(view.x / (tanHalf * aspect()), view.y / tanHalf);
     glm::vec2 ndc;
     if (view.z > 0.0f) {
@@ -70,7 +71,7 @@ glm::vec3 Camera::WorldToScreenPoint(glm::vec3 world) const {
 }
 
 Ray Camera::ViewportPointToRay(glm::vec3 viewport) const {
-    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    float tanHalf = SimMath::Tan(glm::radians(fieldOfView) * 0.5f);
     glm::vec3 view((viewport.x * 2.0f - 1.0f) * tanHalf * aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf,
                    1.0f);
     glm::quat rotation = transform().rotation();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/SimMath.h"
 #include "platform/scene/Transform.h"
 
 namespace {
@@ -9,9 +10,9 @@ namespace {
 float Wobble(double phase, int channel) {
     constexpr double twoPi = 6.283185307179586;
     double seed = 0.37 * channel;
-    double value = 0.5 * std::sin(twoPi * (phase + seed)) +
-                   0.3 * std::sin(twoPi * (phase * 2.17 + seed * 3.1)) +
-                   0.2 * std::sin(twoPi * (phase * 3.73 + seed * 5.3));
+    double value = 0.5 * SimMath::Sin(twoPi * (phase + seed)) +
+                   0.3 * SimMath::Sin(twoPi * (phase * 2.17 + seed * 3.1)) +
+                   0.2 * SimMath::Sin(twoPi * (phase * 3.73 + seed * 5.3));
     return static_cast<float>(value);
 }
 }  // namespace

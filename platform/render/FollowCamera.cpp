@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "math/SimMath.h"
+#include "math/SimRotation.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 
@@ -10,7 +12,7 @@ namespace {
 float CatchUp(float dt, float damping) {
     if (damping <= 0.0f)
         return 1.0f;
-    return 1.0f - std::exp(-dt / damping);
+    return 1.0f - SimMath::Exp(-dt / damping);
 }
 
 glm::quat LookRotation(glm::vec3 direction) {
@@ -64,7 +66,7 @@ void FollowCamera::Step(float dt, bool snap) {
         glm::vec3 toTarget = target->transform.position() - position;
         if (glm::dot(toTarget, toTarget) > 1e-8f) {
             glm::quat wanted = LookRotation(toTarget);
-            rotation = glm::slerp(rotation, wanted, snap ? 1.0f : CatchUp(dt, rotationDamping));
+            rotation = SimMath::Slerp(rotation, wanted, snap ? 1.0f : CatchUp(dt, rotationDamping));
             rig.SetRotation(rotation);
         }
     }

@@ -4,25 +4,27 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "math/SimMath.h"
+#include "math/SimRotation.h"
 #include "platform/scene/SceneObject.h"
 
 glm::quat EulerDegrees(glm::vec3 degrees) {
     glm::vec3 r = glm::radians(degrees);
-    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
-           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return SimMath::AngleAxis(r.y, glm::vec3(0, 1, 0)) * SimMath::AngleAxis(r.x, glm::vec3(1, 0, 0)) *
+           SimMath::AngleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
 glm::vec3 ToEulerDegrees(glm::quat q) {
     // Inverse of EulerDegrees: R = Ry * Rx * Rz.
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     float sx = std::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = SimMath::Asin(sx);
     float y, z;
     if (std::abs(sx) < 0.9999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = SimMath::Atan2(m[2][0], m[2][2]);
+        z = SimMath::Atan2(m[0][1], m[1][1]);
     } else {
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = SimMath::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     glm::vec3 d = glm::degrees(glm::vec3(x, y, z));

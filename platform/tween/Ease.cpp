@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include "math/SimMath.h"
 
 namespace {
 constexpr float pi = std::numbers::pi_v<float>;
@@ -29,7 +30,8 @@ float OutBounce(float t) {
 
 // The in-out form of a power curve: the in curve over the first half, its mirror over the second.
 float InOutPower(float t, float power) {
-    return t < 0.5f ? 0.5f * std::pow(2.0f * t, power) : 1.0f - 0.5f * std::pow(2.0f - 2.0f * t, power);
+    return t < 0.5f ? 0.5f * SimMath::Pow(2.0f * t, power)
+                    : 1.0f - 0.5f * SimMath::Pow(2.0f - 2.0f * t, power);
 }
 }  // namespace
 
@@ -43,11 +45,11 @@ float EaseValue(Ease ease, float t) {
         case Ease::Linear:
             return t;
         case Ease::InSine:
-            return 1.0f - std::cos(t * pi / 2.0f);
+            return 1.0f - SimMath::Cos(t * pi / 2.0f);
         case Ease::OutSine:
-            return std::sin(t * pi / 2.0f);
+            return SimMath::Sin(t * pi / 2.0f);
         case Ease::InOutSine:
-            return -(std::cos(pi * t) - 1.0f) / 2.0f;
+            return -(SimMath::Cos(pi * t) - 1.0f) / 2.0f;
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
@@ -57,28 +59,28 @@ float EaseValue(Ease ease, float t) {
         case Ease::InCubic:
             return t * t * t;
         case Ease::OutCubic:
-            return 1.0f - std::pow(1.0f - t, 3.0f);
+            return 1.0f - SimMath::Pow(1.0f - t, 3.0f);
         case Ease::InOutCubic:
             return InOutPower(t, 3.0f);
         case Ease::InQuart:
-            return std::pow(t, 4.0f);
+            return SimMath::Pow(t, 4.0f);
         case Ease::OutQuart:
-            return 1.0f - std::pow(1.0f - t, 4.0f);
+            return 1.0f - SimMath::Pow(1.0f - t, 4.0f);
         case Ease::InOutQuart:
             return InOutPower(t, 4.0f);
         case Ease::InQuint:
-            return std::pow(t, 5.0f);
+            return SimMath::Pow(t, 5.0f);
         case Ease::OutQuint:
-            return 1.0f - std::pow(1.0f - t, 5.0f);
+            return 1.0f - SimMath::Pow(1.0f - t, 5.0f);
         case Ease::InOutQuint:
             return InOutPower(t, 5.0f);
         case Ease::InExpo:
-            return std::pow(2.0f, 10.0f * t - 10.0f);
+            return SimMath::Pow(2.0f, 10.0f * t - 10.0f);
         case Ease::OutExpo:
-            return 1.0f - std::pow(2.0f, -10.0f * t);
+            return 1.0f - SimMath::Pow(2.0f, -10.0f * t);
         case Ease::InOutExpo:
-            return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f
-                            : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+            return t < 0.5f ? SimMath::Pow(2.0f, 20.0f * t - 10.0f) / 2.0f
+                            : (2.0f - SimMath::Pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
         case Ease::InCirc:
             return 1.0f - std::sqrt(1.0f - t * t);
         case Ease::OutCirc:
@@ -102,15 +104,16 @@ float EaseValue(Ease ease, float t) {
             return (u * u * ((s + 1.0f) * u + s) + 2.0f) / 2.0f;
         }
         case Ease::InElastic:
-            return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((t * 10.0f - 10.75f) * elasticPeriod);
+            return -SimMath::Pow(2.0f, 10.0f * t - 10.0f) *
+                   SimMath::Sin((t * 10.0f - 10.75f) * elasticPeriod);
         case Ease::OutElastic:
-            return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * elasticPeriod) + 1.0f;
+            return SimMath::Pow(2.0f, -10.0f * t) * SimMath::Sin((t * 10.0f - 0.75f) * elasticPeriod) + 1.0f;
         case Ease::InOutElastic:
-            return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) *
-                                std::sin((20.0f * t - 11.125f) * elasticInOutPeriod)) /
+            return t < 0.5f ? -(SimMath::Pow(2.0f, 20.0f * t - 10.0f) *
+                                SimMath::Sin((20.0f * t - 11.125f) * elasticInOutPeriod)) /
                                   2.0f
-                            : std::pow(2.0f, -20.0f * t + 10.0f) *
-                                      std::sin((20.0f * t - 11.125f) * elasticInOutPeriod) / 2.0f +
+                            : SimMath::Pow(2.0f, -20.0f * t + 10.0f) *
+                                      SimMath::Sin((20.0f * t - 11.125f) * elasticInOutPeriod) / 2.0f +
                                   1.0f;
         case Ease::InBounce:
             return 1.0f - OutBounce(1.0f - t);

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "math/SimRotation.h"
 #include "platform/tween/Tween.h"
 #include "platform/util/Color.h"
 
@@ -19,7 +20,7 @@ inline Color TweenLerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 inline glm::quat TweenLerp(const glm::quat& a, const glm::quat& b, float t) {
-    return glm::slerp(a, b, t);
+    return SimMath::Slerp(a, b, t);
 }
 
 // A tween of one value, read through a getter and written through a setter. The getter is called once,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "math/SimMath.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UiRect.h"
@@ -28,9 +29,9 @@ float Canvas::scale() const {
         referenceResolution.y <= 0.0f)
         return scaleFactor > 0.0f ? scaleFactor : 1.0f;
     const Display& display = engine().display;
-    float logWidth = std::log2(static_cast<float>(display.width()) / referenceResolution.x);
-    float logHeight = std::log2(static_cast<float>(display.height()) / referenceResolution.y);
-    return std::exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
+    float logWidth = SimMath::Log2(static_cast<float>(display.width()) / referenceResolution.x);
+    float logHeight = SimMath::Log2(static_cast<float>(display.height()) / referenceResolution.y);
+    return SimMath::Exp2(logWidth + (logHeight - logWidth) * matchWidthOrHeight);
 }
 
 glm::vec2 Canvas::size() const {

@@ -175,3 +175,42 @@ class Browser:
 
 def site_folder(default):
     return os.environ.get("BOMBTAG_WEB_SITE", default)
+
+
+def native_trace(native, *args):
+    """The trace lines the native build writes for `args` (the seed, level, input or autopilot), with a
+    fresh data folder so stored progress from elsewhere cannot steer it."""
+    import subprocess
+    import tempfile
+
+    with tempfile.TemporaryDirectory() as data:
+        trace = os.path.join(data, "trace.jsonl")
+        subprocess.run([native, "--headless", "--trace", trace, "--data-dir", data] + [str(a) for a in args],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(trace) as f:
+            return [line.rstrip("\n") for line in f]
+
+
+def web_autoplay_trace(server, seed, level, matches, seconds=900):
+    """The trace lines a fresh page writes for `matches` headless autopilot matches from `seed` and
+    `level`, at the default 540 x 960 viewport."""
+    b = Browser()
+    try:
+        b.load(server.url + "?seed=%d&level=%d&autoplay=1&matches=%d&headless=1&trace=1" % (seed, level, matches))
+        b.wait_for("window.bombtag.summary !== null || window.bombtag.error !== null", seconds)
+        return b.js("window.bombtag.trace")
+    finally:
+        b.close()
+
+
+def first_parting(native, web):
+    """None when the two traces hold the same lines, else where they part: the 1-based line number and
+    each side's line there (None past a trace's end)."""
+    for i, (a, w) in enumerate(zip(native, web)):
+        if a != w:
+            return {"line": i + 1, "native": a, "web": w}
+    if len(native) != len(web):
+        i = min(len(native), len(web))
+        return {"line": i + 1, "native": native[i] if i < len(native) else None,
+                "web": web[i] if i < len(web) else None}
+    return None

@@ -176,6 +176,48 @@ class HiddenTab(BrowserTest):
         self.assertLess(game_after - game_visible, page_after - page_visible + 0.05)
 
 
+def native_game():
+    """The desktop build the browser's traces are held against: the one ctest names, else the test build's."""
+    return os.environ.get("BOMBTAG_NATIVE") or os.path.join(HERE, "..", "..", "build", "test", "bin", "bombtag")
+
+
+class SameMatch(BrowserTest):
+    """The browser and the desktop play the same match, byte for byte, from the same seed and input: an
+    autopilot run over more than one layout and a scripted match, each trace held against the native
+    build's line by line."""
+
+    def assertSameTrace(self, native, web, what):
+        parted = browser.first_parting(native, web)
+        if parted:
+            self.fail("%s: the browser's trace parts from the desktop's at line %d of %d\n  desktop: %s\n"
+                      "  browser: %s" % (what, parted["line"], len(native), parted["native"], parted["web"]))
+
+    def test_an_autopilot_run_over_two_layouts(self):
+        seed, level, matches = 3, 4, 4
+        native = browser.native_trace(native_game(), "--autoplay", "--seed", seed, "--level", level,
+                                      "--matches", matches)
+        self.browser.load(self.server.url + "?seed=%d&level=%d&autoplay=1&matches=%d&headless=1&trace=1" % (
+            seed, level, matches))
+        self.browser.wait_for("window.bombtag.summary !== null || window.bombtag.error !== null", 600)
+        self.assertIsNone(self.browser.js("window.bombtag.error"))
+        web = self.browser.js("window.bombtag.trace")
+        self.assertSameTrace(native, web, "seed %d from level %d, %d matches" % (seed, level, matches))
+        layouts = {(json.loads(line)["level"] - 1) % 5 for line in native if '"event":"level_built"' in line}
+        self.assertGreaterEqual(len(layouts), 2, "the run stayed on one layout")
+
+    def test_a_scripted_match(self):
+        seed, level, until = 7, 3, 60
+        native = browser.native_trace(native_game(), "--seed", seed, "--level", level, "--input",
+                                      os.path.join(HERE, "match.jsonl"), "--until", until)
+        b = self.browser
+        b.load(self.server.url + "?seed=%d&level=%d&trace=1&input=test/match.jsonl" % (seed, level))
+        b.wait_for("window.bombtag.gameTime() > %d || window.bombtag.error !== null" % (until + 1), 300)
+        self.assertIsNone(b.js("window.bombtag.error"))
+        web = [line for line in b.js("window.bombtag.trace") if json.loads(line)["t"] <= until + 1e-6]
+        self.assertSameTrace(native, web, "the script from seed %d on level %d" % (seed, level))
+        self.assertTrue(events([json.loads(line) for line in native], "explode", "die", "win"), "no match was played")
+
+
 def scaled_script(width, keep):
     """match.jsonl's first `keep` lines for a game drawn `width` CSS pixels across: the script was
     written for a 540-pixel-wide phone, and a script's pixels are the device's."""

@@ -261,14 +261,7 @@ TEST(Looks, WhatAnyoneWearsOrIsShownNeverChangesTheMatch) {
         game.engine.input.SetSource(&pilot);
         game.RunTo(45.0);
         game.engine.input.SetSource(nullptr);
-        std::vector<std::string> lines;
-        for (const GameScene::Event& e : game.events) {
-            std::string line = std::to_string(e.time) + " " + e.name;
-            for (const auto& [key, value] : e.text)
-                line += " " + key + "=" + value;
-            lines.push_back(line);
-        }
-        return lines;
+        return game.EventLines();
     };
     std::vector<std::string> plain = play(0, false);
     ASSERT_GT(plain.size(), 20u);

@@ -19,13 +19,7 @@ std::vector<std::string> PlayedEvents(int level, std::uint64_t seed, bool pictur
     game.engine.input.SetSource(&pilot);
     game.Seconds(seconds);
     game.engine.input.SetSource(nullptr);
-    std::vector<std::string> lines;
-    for (const GameScene::Event& e : game.events) {
-        std::string line = std::to_string(e.time) + " " + e.name;
-        for (const auto& [key, value] : e.text)
-            line += " " + key + "=" + value;
-        lines.push_back(line);
-    }
+    std::vector<std::string> lines = game.EventLines();
     game.managers().trace.Open(nullptr, nullptr);
     std::istringstream written(trace.str());
     for (std::string line; std::getline(written, line);)

@@ -191,6 +191,17 @@ public:
         }
         return found;
     }
+    // Every event as one line of its time, name and text fields, for comparing two runs.
+    std::vector<std::string> EventLines() const {
+        std::vector<std::string> lines;
+        for (const Event& e : events) {
+            std::string line = std::to_string(e.time) + " " + e.name;
+            for (const auto& [key, value] : e.text)
+                line += " " + key + "=" + value;
+            lines.push_back(line);
+        }
+        return lines;
+    }
 
     mutable Engine engine;
     RecordingAudioDevice* audio = nullptr;

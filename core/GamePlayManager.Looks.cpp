@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
 
 #include "characters/Bot.h"
 #include "core/GamePlayManager.h"
@@ -6,12 +9,38 @@
 #include "look/ShowOffTurn.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/FollowCamera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/UiRect.h"
 #include "progression/PlayerPreferences.h"
 #include "services/Looks.h"
 
 namespace {
 // The figure the show-off turn spins, below the body that plays.
 constexpr const char* turntable = "Turntable";
+// The close-up looks down on the figure a little, so a hat's crown shows as well as its brim.
+constexpr float closeUpPitch = 12.0f;
+
+// The heights above `character`'s own position that its drawn figure spans, from its soles to the top of
+// what it wears; a figure that draws nothing spans a standing body's height.
+std::pair<float, float> FigureSpan(SceneObject& character) {
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (MeshRenderer* renderer : character.GetAllInDescendants<MeshRenderer>()) {
+        if (!renderer->mesh || !renderer->object().activeInHierarchy())
+            continue;
+        glm::mat4 world = renderer->transform().localToWorldMatrix();
+        for (glm::vec3 point : renderer->mesh->Vertices()) {
+            float y = (world * glm::vec4(point, 1.0f)).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+    }
+    if (low > high)
+        return {0.0f, 2.0f};
+    float base = character.transform.position().y;
+    return {low - base, high - base};
+}
 }  // namespace
 
 std::string GamePlayManager::LookPath(int look) {
@@ -51,6 +80,7 @@ void GamePlayManager::ShowLook(int look) {
     if (look < 0) {
         if (turn)
             turn->End();
+        FrameShownLook(nullptr);
         // the wardrobe may have changed what is worn while it showed another look
         if (int worn = KnownLook(PlayerPreferences::Of(engine()).WornLook()); worn != playerLook)
             Dress(*player, worn);
@@ -64,4 +94,29 @@ void GamePlayManager::ShowLook(int look) {
         turn = &figure->object().Add<ShowOffTurn>();
     if (turn)
         turn->Begin();
+    FramePlayer();
+}
+
+void GamePlayManager::FrameShownLook(Ref<UiRect> frame) {
+    if (!frame) {
+        lookFrame = nullptr;
+        if (mainVCAM)
+            mainVCAM->EndCloseUp();
+        return;
+    }
+    if (_state != SceneState::MainMenu)
+        return;
+    lookFrame = frame;
+    FramePlayer();
+}
+
+bool GamePlayManager::LookFramed() const {
+    return mainVCAM && mainVCAM->inCloseUp();
+}
+
+void GamePlayManager::FramePlayer() {
+    if (!lookFrame || !player || !mainVCAM)
+        return;
+    auto [bottom, top] = FigureSpan(*player);
+    mainVCAM->BeginCloseUp({player, bottom, top, lookFrame, closeUpPitch});
 }

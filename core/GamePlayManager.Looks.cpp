@@ -66,9 +66,26 @@ void GamePlayManager::DressCharacters(int worn) {
     worn = KnownLook(worn);
     if (player)
         Dress(*player, worn);
+    botLooks.assign(bots.size(), -1);
     for (std::size_t i = 0; i < bots.size(); ++i) {
-        if (bots[i])
-            Dress(bots[i]->object(), BotLook(static_cast<int>(i), worn));
+        if (bots[i]) {
+            botLooks[i] = BotLook(static_cast<int>(i), worn);
+            Dress(bots[i]->object(), botLooks[i]);
+        }
+    }
+}
+
+void GamePlayManager::DressBotsAround(int shown) {
+    int worn = KnownLook(PlayerPreferences::Of(engine()).WornLook());
+    botLooks.resize(bots.size(), -1);
+    for (std::size_t i = 0; i < bots.size(); ++i) {
+        // the worn look is nobody's while the player shows another, so it stands in for the one shown
+        int own = BotLook(static_cast<int>(i), worn);
+        int look = own == shown ? worn : own;
+        if (bots[i] && botLooks[i] != look) {
+            botLooks[i] = look;
+            Dress(bots[i]->object(), look);
+        }
     }
 }
 
@@ -82,14 +99,17 @@ void GamePlayManager::ShowLook(int look) {
             turn->End();
         FrameShownLook(nullptr);
         // the wardrobe may have changed what is worn while it showed another look
-        if (int worn = KnownLook(PlayerPreferences::Of(engine()).WornLook()); worn != playerLook)
+        int worn = KnownLook(PlayerPreferences::Of(engine()).WornLook());
+        if (worn != playerLook)
             Dress(*player, worn);
+        DressBotsAround(worn);
         return;
     }
     // a look is shown on the menu only: a match, or a menu on its way out, keeps what the player wears
     if (_state != SceneState::MainMenu || look >= static_cast<int>(lookTemplates.size()))
         return;
     Dress(*player, look);
+    DressBotsAround(look);
     if (figure && !turn)
         turn = &figure->object().Add<ShowOffTurn>();
     if (turn)

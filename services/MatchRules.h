@@ -38,8 +38,8 @@ public:
     // Starts the match from the main menu.
     virtual void StartGame() = 0;
     // Dresses the player's character on the main menu in look `look` (an index into Looks()) and turns it
-    // to show it off, while the wardrobe is open; -1 ends the show, dresses it back in the worn look and
-    // takes the camera back to the menu's view.
+    // to show it off, while the wardrobe is open, with no bot in that look meanwhile; -1 ends the show,
+    // dresses everyone back as before and takes the camera back to the menu's view.
     virtual void ShowLook(int look) = 0;
     // Brings the camera close, while a look is shown, to frame the player's character large in `frame`
     // (a rectangle of the interface); an empty frame takes it back to the menu's view.

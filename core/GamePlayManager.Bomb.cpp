@@ -9,6 +9,7 @@
 #include "core/GamePlayManager.h"
 #include "platform/assets/Template.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/FollowCamera.h"
 #include "platform/tween/ColorTweens.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Text.h"
@@ -22,8 +23,10 @@
 void GamePlayManager::StartGame() {
     if (ui().guiActiveState != UIState::MainMenu)
         return;
-    // the match starts in what the player wears, facing the way the body does
+    // the match starts in what the player wears, facing the way the body does, seen from the menu's view
     ShowLook(-1);
+    if (mainVCAM)
+        mainVCAM->DropCloseUp();
     levelManager->OnLevelStart();
     SetState(SceneState::InGame);
     ui().SetUIState(UIState::InGame, true, 0.0f, 1.0f);

@@ -71,6 +71,8 @@ public:
     // The bomb cycle.
     void StartGame() override;
     void ShowLook(int look) override;
+    void FrameShownLook(Ref<UiRect> frame) override;
+    bool LookFramed() const override;
     void BombExploded() override;
 
     // The outcome.
@@ -99,12 +101,18 @@ private:
     // `look` when it is one, else the free look.
     int KnownLook(int look) const;
     void Dress(SceneObject& character, int look);
+    // Dresses the bots in their own looks, all but the one wearing `shown`, which takes the worn look.
+    void DressBotsAround(int shown);
+    // Points the camera's close-up at the player as the look on now stands, when a frame is given.
+    void FramePlayer();
     // Schedules `action` for this match only: torn down by then, the match drops it.
     void CallAfterInMatch(std::function<void()> action, float delay);
 
     std::map<std::string, std::shared_ptr<Template>> prefabs;
     std::vector<std::shared_ptr<Template>> lookTemplates;  // by index into Looks()
     int playerLook = 0;                                    // the look the player has on now
+    std::vector<int> botLooks;                             // the look each bot has on now, -1 for none yet
+    Ref<UiRect> lookFrame;                                 // where the camera frames a shown look
     glm::vec3 playerSpawnPoint{0.0f, 0.205f, -3.46612f};
     std::map<std::string, std::shared_ptr<Template>> vfxs;
     Ref<CharMovement> movement;

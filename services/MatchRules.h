@@ -8,6 +8,7 @@
 
 class SceneObject;
 class Template;
+class UiRect;
 
 // The match as the characters and the level bookkeeping see it: its state, who plays and who carries
 // the bomb, the templates of a match by key, and what they report (a pick-up or pass through
@@ -37,8 +38,14 @@ public:
     // Starts the match from the main menu.
     virtual void StartGame() = 0;
     // Dresses the player's character on the main menu in look `look` (an index into Looks()) and turns it
-    // to show it off, while the wardrobe is open; -1 ends the show and dresses it back in the worn look.
+    // to show it off, while the wardrobe is open, with no bot in that look meanwhile; -1 ends the show,
+    // dresses everyone back as before and takes the camera back to the menu's view.
     virtual void ShowLook(int look) = 0;
+    // Brings the camera close, while a look is shown, to frame the player's character large in `frame`
+    // (a rectangle of the interface); an empty frame takes it back to the menu's view.
+    virtual void FrameShownLook(Ref<UiRect> frame) = 0;
+    // Whether the camera frames a shown look, or is still on its way back to the menu's view.
+    virtual bool LookFramed() const = 0;
     // The bomb went off; its victims have been killed.
     virtual void BombExploded() = 0;
     // Takes a blown-up character out of play.

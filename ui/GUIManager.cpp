@@ -54,6 +54,7 @@ void GUIManager::OnFrame() {
     if (MenuWaiting() && (_howTo.HandleKeys(engine().input) || _settings.HandleKeys(engine().input) ||
                           _wardrobe.HandleKeys(engine().input)))
         _menuTookKeysAt = engine().clock.frameCount;
+    _menu.HideEveryName(_wardrobe.isOpen() || (gameplayManager && gameplayManager->LookFramed()));
     // The keyboard's and the gamepad's answer to a settled result screen: its first button.
     if (engine().input.ConfirmPressed())
         _results.PressFirstButton(guiActiveState);
@@ -177,8 +178,10 @@ void GUIManager::CardAnswered() {
 bool GUIManager::MainMenuSettled() const {
     if (guiActiveState != UIState::MainMenu)
         return false;
-    return !_howTo.shown() && !_settings.isOpen() && !_wardrobe.isOpen() && !engine().ui.pressed() &&
-           _menuTookKeysAt != engine().clock.frameCount;
+    // the wardrobe's close-up hands the menu back once the camera is on the menu's view again
+    bool framed = gameplayManager && gameplayManager->LookFramed();
+    return !_howTo.shown() && !_settings.isOpen() && !_wardrobe.isOpen() && !framed &&
+           !engine().ui.pressed() && _menuTookKeysAt != engine().clock.frameCount;
 }
 
 void GUIManager::FeelBombTaken() {

@@ -61,8 +61,8 @@ public:
     void KillCollectibleSection();
     void PopText(std::optional<std::string> popText = std::nullopt, bool repeatAnim = false,
                  const std::string& textColor = "#FFFFFF") override;
-    // Settled, and not taken up by the settings, the wardrobe or the how-to-play card: a press or key they
-    // answer is not the player starting a match.
+    // Settled, and not taken up by the settings, the wardrobe (its close-up included, until the camera is
+    // back) or the how-to-play card: a press or key they answer is not the player starting a match.
     bool MainMenuSettled() const override;
     void FeelBombTaken() override;
     void FeelBlast() override;

@@ -94,7 +94,7 @@ void MainMenuScreen::InitLevelsSection(int level) {
                 self->Settle(UIState::MainMenu);
             });
     }
-    HideNamesUnderStrip();
+    HideNames(false);
     Ref<SceneObject> progressRef = progressObject;
     canvas::FadeImage(_ui.engine().tweens, ImageOf(strip, "ChestIcon"), 1.0f, LevelsAnimDuration / 2.0f)
         .OnComplete([progressRef] {
@@ -108,6 +108,7 @@ void MainMenuScreen::KillLevelsSection() {
     if (!strip || !strip->activeSelf())
         return;
     ShowNamesUnderStrip();
+    _everyNameHidden = false;
     TweenRunner& tweens = _ui.engine().tweens;
     float quick = LevelsAnimDuration / 2.0f;
     Ref<SceneObject> skull = ChildOf(strip, "Level5SkullIcon");
@@ -145,7 +146,17 @@ void MainMenuScreen::KillLevelsSection() {
     });
 }
 
-void MainMenuScreen::HideNamesUnderStrip() {
+void MainMenuScreen::HideEveryName(bool hidden) {
+    if (hidden == _everyNameHidden)
+        return;
+    _everyNameHidden = hidden;
+    if (hidden || (_levelsSectionUi && _levelsSectionUi->activeSelf()))
+        HideNames(hidden);
+    else
+        ShowNamesUnderStrip();
+}
+
+void MainMenuScreen::HideNames(bool every) {
     ShowNamesUnderStrip();
     // What the menu shows at the top of the screen, each part grown by room for a name's letters round
     // its anchor point.
@@ -171,7 +182,7 @@ void MainMenuScreen::HideNamesUnderStrip() {
         bool under = at.z > 0.0f && std::any_of(covered.begin(), covered.end(), [&](const Rect& r) {
                          return r.Contains({at.x, at.y});
                      });
-        if (!under)
+        if (!under && !every)
             continue;
         _namesUnderStrip.emplace_back(Ref<WorldText>(name), name->color.a);
         name->color.a = 0.0f;

@@ -27,9 +27,14 @@ public:
     void KillLevelsSection();
     void InitControlsSection();
     void KillControlsSection();
+    // Hides every name in the world while `hidden` (a close-up of the player's character is on, where a
+    // bot's name kept on the screen would float beside the look), and brings them back, but for those
+    // under the shown strip, once it is not.
+    void HideEveryName(bool hidden);
 
 private:
-    void HideNamesUnderStrip();
+    // Hides the names the strip covers, or with `every` all of them.
+    void HideNames(bool every);
     void ShowNamesUnderStrip();
 
     GUIManager& _ui;
@@ -42,8 +47,10 @@ private:
     std::shared_ptr<Sprite> _levelCurrentSprite;
     Ref<SceneObject> _levelsSectionUi;
     Ref<SceneObject> _collectibleUi;  // the counter, whose place the labels must also keep clear of
-    // Name labels in the world that the shown levels strip covers, hidden with their alphas to restore.
+    // Name labels in the world that the shown levels strip covers (or a close-up hides), hidden with their
+    // alphas to restore.
     std::vector<std::pair<Ref<WorldText>, float>> _namesUnderStrip;
+    bool _everyNameHidden = false;
 
     static constexpr int LevelCount = 5;
     static constexpr const char* ControllerUiTitle = "DRAG TO MOVE";

@@ -45,6 +45,8 @@ void Wardrobe::Bind(SceneObject* safeArea) {
     _button = ChildOf(safeArea, "WardrobeButton");
     _panel = ChildOf(safeArea, "WardrobePanel");
     SceneObject* card = ChildOf(_panel.get(), "WardrobeCard");
+    SceneObject* stage = ChildOf(_panel.get(), "WardrobeStage");
+    _stage = stage ? stage->Get<UiRect>() : nullptr;
     _name = canvas::TextOf(card, "LookName");
     _status = canvas::TextOf(card, "LookStatus");
     _statusCoin = ChildOf(card, "LookStatusCoin");
@@ -84,8 +86,10 @@ void Wardrobe::Open() {
     if (_button)
         _button->SetActive(false);
     _ui.settings().ShowButton(false);
-    if (_ui.gameplayManager)
+    if (_ui.gameplayManager) {
         _ui.gameplayManager->ShowLook(_browsed);
+        _ui.gameplayManager->FrameShownLook(_stage);
+    }
     Refresh();
     _ui.audioManager->PlaySfx("Button", 1.0f);
 }

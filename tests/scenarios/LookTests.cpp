@@ -245,6 +245,40 @@ TEST(Looks, ShowingALookOnTheMenuTurnsTheFigureAndEndingItPutsTheWornLookBack) {
     EXPECT_EQ(WornBy(player), shown);
 }
 
+// While the wardrobe shows a look no bot wears it: the bot whose own look it is stands in the player's worn
+// look for the show, every other bot keeps its own, and each wears its own again once the card closes.
+TEST(Looks, NoBotWearsTheLookTheWardrobeShows) {
+    GameScene game(5);
+    ASSERT_TRUE(game.RunUntil([&] { return game.ui().MainMenuSettled(); }));
+    const std::size_t botCount = game.Bots().size();
+    ASSERT_GE(botCount, 7u);
+    const Worn worn = WornBy(game.Player());
+    std::vector<Worn> own;
+    for (std::size_t i = 0; i < botCount; ++i)
+        own.push_back(WornBy(game.BotObject(i)));
+
+    Wardrobe& wardrobe = game.ui().wardrobe();
+    wardrobe.Open();
+    ASSERT_TRUE(wardrobe.isOpen());
+    for (int look = 0; look < lookCount; ++look, wardrobe.Browse(1)) {
+        SCOPED_TRACE(std::string(Looks()[look].id));
+        ASSERT_EQ(wardrobe.browsed(), look);
+        game.Frames(1);
+        Worn shown = WornBy(game.Player());
+        for (std::size_t i = 0; i < botCount; ++i) {
+            Worn bot = WornBy(game.BotObject(i));
+            EXPECT_FALSE(bot == shown) << "bot " << i << " wears the look shown";
+            bool ownShown = BotLook(static_cast<int>(i), 0) == look;
+            EXPECT_EQ(bot, ownShown ? worn : own[i]) << "bot " << i;
+        }
+    }
+    wardrobe.Close();
+    game.Frames(1);
+    EXPECT_EQ(WornBy(game.Player()), worn);
+    for (std::size_t i = 0; i < botCount; ++i)
+        EXPECT_EQ(WornBy(game.BotObject(i)), own[i]) << "bot " << i << " in its own look again";
+}
+
 TEST(Looks, WhatAnyoneWearsOrIsShownNeverChangesTheMatch) {
     // the same frames for every run: the menu settles, a second goes by on it, then the autopilot plays
     auto play = [](int worn, bool show) {

@@ -18,6 +18,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop/SqlitePrefsStore.h"
@@ -33,6 +34,11 @@ namespace {
 const fs::path output = BOMBTAG_SCREENSHOTS;
 const fs::path work = output / "work";
 const std::string xvfbRun = XVFB_RUN;
+
+// The windows the wardrobe is seen in beside the plain one, with a phone's safe-area insets where it has
+// them.
+const std::pair<const char*, const char*> wardrobeWindows[] = {
+    {"360x640", "0,0,0,0"}, {"390x844", "0,47,0,34"}, {"844x390", "47,0,47,21"}, {"1280x800", "0,0,0,0"}};
 
 // Headless search: seeds tried together, and how far a seed's first match may run.
 constexpr int searchBatch = 6;
@@ -242,6 +248,20 @@ protected:
                                    std::string(Looks()[0].id) + "," + std::string(next.id)};
         shots["wardrobe-affordable"] = {"wardrobe-affordable", browsing, 1.6, false, next.price + 7};
         shots["wardrobe-dear"] = {"wardrobe-dear", browsing, 1.6, false, next.price - 1};
+        // the wardrobe opened and browsed by keys in windows of a phone's, a turned phone's and a desktop's
+        // shape, where the camera frames the character in the space left above the card
+        fs::path wardrobeKeys = work / "wardrobe-keys.jsonl";
+        std::ofstream(wardrobeKeys) << "{\"t\":0.8,\"key\":\"L\",\"action\":\"down\"}\n"
+                                    << "{\"t\":0.85,\"key\":\"L\",\"action\":\"up\"}\n"
+                                    << "{\"t\":1.1,\"key\":\"Right\",\"action\":\"down\"}\n"
+                                    << "{\"t\":1.15,\"key\":\"Right\",\"action\":\"up\"}\n";
+        for (const auto& [window, insets] : wardrobeWindows) {
+            std::string name = std::string("wardrobe-") + window;
+            shots[name] = {
+                name,
+                {"--seed", "1", "--input", wardrobeKeys.string(), "--window", window, "--safe-area", insets},
+                1.6};
+        }
         std::vector<std::string> tapped = {"--seed", "1", "--input", tap.string()};
         shots["play"] = {"play", tapped, 6.0};
 
@@ -392,6 +412,19 @@ TEST_F(Screenshots, TheWardrobeOnALookOwnedAffordableAndTooDear) {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         for (std::size_t j = i + 1; j < cards.size(); ++j)
             EXPECT_GT(ChangedShare(cards[i], cards[j]), 0.002) << i << " and " << j << " look alike";
+    }
+}
+
+// The wardrobe on every screen shape: a picture with something in it, and the keys that opened and browsed
+// it started no match and bought nothing.
+TEST_F(Screenshots, TheWardrobeOnEveryScreenShape) {
+    for (const auto& [window, insets] : wardrobeWindows) {
+        const Shot& shot = shots[std::string("wardrobe-") + window];
+        ASSERT_EQ(shot.run.exitCode, 0) << window << "\n" << Tail(shot.run);
+        EXPECT_GT(BrightnessSpread(FrameImage::LoadPng(shot.png())), 12.0) << window << " looks blank";
+        auto trace = TraceReader::Read(shot.trace().string());
+        EXPECT_FALSE(HasEvent(trace, "analytics", shot.at)) << window << ": no match has started";
+        EXPECT_FALSE(HasEvent(trace, "skin", shot.at)) << window << ": browsing bought or wore nothing";
     }
 }
 

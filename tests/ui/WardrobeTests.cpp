@@ -1,13 +1,18 @@
 // The main menu's wardrobe, played through the real scene: when it opens, what its button buys or puts on
 // with the coins the store holds, what the trace and analytics hear of it, and that nothing that works the
-// card, nor the quick click that closes any card of the menu, starts a match.
+// card, nor the quick click that closes any card of the menu, starts a match; and how the camera frames the
+// character while the card is up.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/analytics/MemoryAnalytics.h"
 #include "platform/prefs/MemoryPrefsStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiRect.h"
 #include "services/Looks.h"
 #include "tests/ui/UiSceneHelpers.h"
@@ -102,7 +107,8 @@ TEST(Wardrobe, OpensOnlyOnTheSettledMenuWithNothingElseUpAndNeverDuringAMatch) {
     TapOn(*game, "WardrobeCloseButton");
     EXPECT_FALSE(wardrobe.isOpen());
 
-    // during a match
+    // during a match, started once the camera is back on the menu's view
+    ASSERT_TRUE(game->RunUntil([&] { return game->ui().MainMenuSettled(); }, 1.0));
     game->Tap();
     ASSERT_TRUE(MatchStarted(*game));
     game->Frames(30);
@@ -227,6 +233,7 @@ TEST(Wardrobe, KeysAndTheGamepadWorkItAndWhateverClosesItStartsNoMatch) {
         game->Frames(10);
         EXPECT_FALSE(MatchStarted(*game)) << close.name << " closed the card and started a match";
         EXPECT_TRUE(Shown(*game, "WardrobeButton")) << close.name;
+        ASSERT_TRUE(game->RunUntil([&] { return game->ui().MainMenuSettled(); }, 1.0)) << close.name;
         game->Tap();
         EXPECT_TRUE(MatchStarted(*game)) << close.name << ": the next tap starts the match";
     }
@@ -263,4 +270,121 @@ TEST(MenuCards, AClickThatClosesACardWithinOneFrameStartsNoMatch) {
         EXPECT_FALSE(card.open(game)) << card.name;
         EXPECT_FALSE(MatchStarted(game)) << card.name;
     }
+}
+
+namespace {
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+    glm::vec4 insets;  // left, top, right, bottom, in device pixels
+    bool column;       // the game kept to a portrait column, as on a desktop or beside a turned phone
+};
+
+void PrintTo(const Screen& s, std::ostream* out) {
+    *out << s.name;
+}
+
+// Where the character's drawn figure, piece included, lies on the screen.
+Rect OnScreen(GameScene& game, SceneObject& character) {
+    const Camera& camera = *Camera::Main(game.engine.scene);
+    glm::vec2 low(1e9f), high(-1e9f);
+    for (MeshRenderer* renderer : character.GetAllInDescendants<MeshRenderer>()) {
+        if (!renderer->mesh || !renderer->object().activeInHierarchy())
+            continue;
+        glm::mat4 world = renderer->transform().localToWorldMatrix();
+        for (glm::vec3 point : renderer->mesh->Vertices()) {
+            glm::vec3 seen = camera.WorldToScreenPoint(glm::vec3(world * glm::vec4(point, 1.0f)));
+            low = glm::min(low, glm::vec2(seen));
+            high = glm::max(high, glm::vec2(seen));
+        }
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+class WardrobeCloseUp : public ::testing::TestWithParam<Screen> {};
+}  // namespace
+
+// While the card is up the camera frames the character large in the free space above it, whatever the
+// screen's shape and the look's height; closing it eases the camera back, and the menu takes a tap again
+// only once it is on the menu's own view.
+TEST_P(WardrobeCloseUp, FramesTheCharacterLargeAboveTheCardAndGivesTheMenuBackOnItsOwnView) {
+    const Screen& screen = GetParam();
+    auto game = MenuWith(0, "", false);
+    Display& display = game->engine.display;
+    display.SetDeviceSize(screen.width, screen.height);
+    display.SetPortraitColumn(screen.column, ColumnRule::WiderThanPhone);
+    display.SetSafeAreaInsets(screen.insets.x, screen.insets.y, screen.insets.z, screen.insets.w);
+    ASSERT_TRUE(game->RunUntil([&] { return game->ui().MainMenuSettled(); }));
+    game->Seconds(0.5);
+    SceneObject& player = game->Player();
+    Transform& camera = Camera::Main(game->engine.scene)->transform();
+    const glm::vec3 menuView = camera.position();
+    const Rect onMenu = OnScreen(*game, player);
+
+    PressKey(*game, Key::L);
+    ASSERT_TRUE(game->ui().wardrobe().isOpen());
+    Rect stage = Named(*game, "WardrobeStage").Get<UiRect>()->screenRect();
+    Rect card = Named(*game, "WardrobeCard").Get<UiRect>()->screenRect();
+    Rect strip = Named(*game, "LevelProgress").Get<UiRect>()->screenRect();
+    Rect safe = display.safeArea();
+    ASSERT_GE(stage.y, card.yMax()) << "the stage is above the card";
+    ASSERT_LE(stage.yMax(), safe.yMax());
+    for (const char* id : {"classic", "wizard", "bunny"}) {
+        BrowseTo(*game, LookIndex(id));
+        game->Seconds(0.5);
+        Rect figure = OnScreen(*game, player);
+        SCOPED_TRACE(std::string(id) + ": the figure spans " + std::to_string(figure.y) + " to " +
+                     std::to_string(figure.yMax()) + " of a stage from " + std::to_string(stage.y) + " to " +
+                     std::to_string(stage.yMax()));
+        EXPECT_GT(figure.height, 0.85f * stage.height) << "large";
+        EXPECT_GT(figure.height, 3.0f * onMenu.height) << "larger than on the menu";
+        EXPECT_GE(figure.y, card.yMax()) << "clear of the card";
+        EXPECT_LE(figure.yMax(), strip.y) << "clear of the strip";
+        EXPECT_NEAR(figure.center().x, stage.center().x, 0.2f * stage.width) << "across the middle";
+    }
+
+    PressKey(*game, Key::Escape);
+    EXPECT_FALSE(game->ui().wardrobe().isOpen());
+    EXPECT_FALSE(game->ui().MainMenuSettled()) << "the camera is still on its way back";
+    ASSERT_TRUE(game->RunUntil([&] { return game->ui().MainMenuSettled(); }, 1.0));
+    EXPECT_LT(glm::distance(camera.position(), menuView), 1e-3f) << "back on the menu's view";
+    Rect back = OnScreen(*game, player);
+    EXPECT_NEAR(back.y, onMenu.y, 1.0f);
+    EXPECT_NEAR(back.height, onMenu.height, 2.0f);
+    game->Tap();
+    EXPECT_TRUE(MatchStarted(*game));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WardrobeCloseUp,
+                         ::testing::Values(Screen{"Phone360x640", 360, 640, {0, 0, 0, 0}, false},
+                                           Screen{"Phone390x844", 390, 844, {0, 47, 0, 34}, false},
+                                           Screen{"Turned844x390", 844, 390, {47, 0, 47, 21}, true},
+                                           Screen{"Desktop1280x800", 1280, 800, {0, 0, 0, 0}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The menu waits for the camera's return just as long in a run that makes no picture, where the camera
+// itself stays put: an input script plays alike in a window and headless.
+TEST(WardrobeCloseUp, ARunWithoutAPictureWaitsForTheCameraAsLong) {
+    std::vector<int> waits;
+    for (bool pictures : {true, false}) {
+        auto game = MenuWith(0);
+        game->engine.pictures = pictures;
+        ASSERT_TRUE(game->RunUntil([&] { return game->ui().MainMenuSettled(); }));
+        glm::vec3 menuView = Camera::Main(game->engine.scene)->transform().position();
+        PressKey(*game, Key::L);
+        game->Seconds(1.0);
+        EXPECT_EQ(glm::distance(Camera::Main(game->engine.scene)->transform().position(), menuView) > 0.5f,
+                  pictures)
+            << "only a picture's camera moves";
+        PressKey(*game, Key::Escape);
+        int frames = 0;
+        while (!game->ui().MainMenuSettled() && frames < 120) {
+            game->Frames(1);
+            ++frames;
+        }
+        waits.push_back(frames);
+    }
+    EXPECT_GT(waits[0], 5);
+    EXPECT_EQ(waits[1], waits[0]);
 }

@@ -700,7 +700,11 @@ def wardrobe_panel():
                                          size=(40, 40)),
                                    text("LookActionText", "", 32, "#FFFFFF", size=(260, 60))]),
                  ])
-    return stretch("WardrobePanel", active=False, children=[card])
+    # The free space between the card and the levels strip, where the camera frames the character while the
+    # card is up; a little short of both, so neither the piece nor the feet touch them.
+    stage = obj("WardrobeStage", components=[rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0),
+                                                   position=(0, 350), size=(0, -(350 + 185)))])
+    return stretch("WardrobePanel", active=False, children=[stage, card])
 
 
 def how_to_line(picture, line, y):

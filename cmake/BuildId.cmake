@@ -38,6 +38,16 @@ function(bombtag_build_id_of root out)
     file(SHA256 ${root}/${file} digest)
     string(APPEND listing "${file} ${digest}\n")
   endforeach()
+  # Bullet's prepared sources live outside the tree and come from the machine's Debian release: two
+  # machines with different ones would play different matches under one id otherwise.
+  if(DEFINED BULLET_SOURCE)
+    file(GLOB_RECURSE bullet_files RELATIVE ${BULLET_SOURCE} ${BULLET_SOURCE}/*.h ${BULLET_SOURCE}/*.cpp)
+    list(SORT bullet_files)
+    foreach(file ${bullet_files})
+      file(SHA256 ${BULLET_SOURCE}/${file} digest)
+      string(APPEND listing "bullet/${file} ${digest}\n")
+    endforeach()
+  endif()
   string(SHA256 whole "${listing}")
   string(SUBSTRING ${whole} 0 12 id)
   set(${out} ${id} PARENT_SCOPE)
@@ -67,8 +77,9 @@ function(bombtag_build_id target)
   endforeach()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/BuildId.cpp)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR} -DOUTPUT=${output} -P ${BOMBTAG_BUILD_ID_SCRIPT}
-    DEPENDS ${files} ${BOMBTAG_BUILD_ID_SCRIPT}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${CMAKE_SOURCE_DIR} -DBULLET_SOURCE=${bullet_src} -DOUTPUT=${output}
+            -P ${BOMBTAG_BUILD_ID_SCRIPT}
+    DEPENDS ${files} ${bullet_src}/.ready ${BOMBTAG_BUILD_ID_SCRIPT}
     COMMENT "Hashing the files that decide play into the build id" VERBATIM)
   target_sources(${target} PRIVATE ${output})
 endfunction()

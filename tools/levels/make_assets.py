@@ -237,24 +237,24 @@ def bot(index, position, rotation_y=180):
 
 # --- looks -----------------------------------------------------------------------------------------
 
-def look_part(spec):
-    node = rounded(spec["name"], "Meshes/" + spec["cage"], spec["color"], position=spec["position"],
-                   scale=spec["scale"] or (1, 1, 1), rotation=spec["rotation"])
-    if spec["children"]:
-        node["children"] = [look_part(child) for child in spec["children"]]
+def look_part(part):
+    node = rounded(part["name"], "Meshes/" + part["cage"], part["color"], position=part["position"],
+                   scale=part["scale"] or (1, 1, 1), rotation=part["rotation"])
+    if part["children"]:
+        node["children"] = [look_part(child) for child in part["children"]]
     return node
 
 
-def look(spec):
+def look(outfit):
     """A look as the dresser reads it: the colours on its root, the piece's parts under "OnHead" and
     "OnBack" in the space of the part each rides on. No part has a collider or a shadow: a look is worn,
     it never plays."""
     children = []
     for holder, key in (("OnHead", "head"), ("OnBack", "back")):
-        if spec.get(key):
-            children.append(obj(holder, children=[look_part(p) for p in spec[key]]))
-    return obj("Look", components=[{"type": "Outfit", "torso": spec["torso"], "arms": spec["arms"],
-                                    "legs": spec["legs"]}], children=children)
+        if outfit.get(key):
+            children.append(obj(holder, children=[look_part(p) for p in outfit[key]]))
+    return obj("Look", components=[{"type": "Outfit", "torso": outfit["torso"], "arms": outfit["arms"],
+                                    "legs": outfit["legs"]}], children=children)
 
 
 # --- the bomb and its effects ----------------------------------------------------------------------
@@ -799,8 +799,8 @@ def main():
     write("Resources/Prefabs/Effects/Confetti.json", confetti())
     write("Resources/Prefabs/UI/FlyingCoin.json",
           obj("FlyingCoin", components=[rect(size=(34, 34)), {"type": "Image", "sprite": "Canvas/coin"}]))
-    for spec in looks.LOOKS:
-        write("Resources/Prefabs/Looks/%s.json" % spec["id"], look(spec))
+    for outfit in looks.LOOKS:
+        write("Resources/Prefabs/Looks/%s.json" % outfit["id"], look(outfit))
     cages.update(looks.CAGES)
     for number, build in enumerate([level1, level2, level3, level4, level5], start=1):
         write("Resources/Prefabs/Levels/Level%d.json" % number, build())

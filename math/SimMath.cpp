@@ -81,12 +81,13 @@ double QuarterTurns(double x, int& quadrant) {
     return ((x - k * halfPiHigh) - k * halfPiMiddle) - k * halfPiLow;
 }
 
-double SinOf(double x) {
+// The sine of x a number of quarter turns on: 0 gives sin x, 1 gives cos x.
+double QuarterTurnedSine(double x, int turns) {
     if (!std::isfinite(x))
         return nan;
     int quadrant;
     double r = QuarterTurns(x, quadrant);
-    switch (quadrant) {
+    switch ((quadrant + turns) % 4) {
         case 0:
             return SinNear(r);
         case 1:
@@ -98,21 +99,12 @@ double SinOf(double x) {
     }
 }
 
+double SinOf(double x) {
+    return QuarterTurnedSine(x, 0);
+}
+
 double CosOf(double x) {
-    if (!std::isfinite(x))
-        return nan;
-    int quadrant;
-    double r = QuarterTurns(x, quadrant);
-    switch (quadrant) {
-        case 0:
-            return CosNear(r);
-        case 1:
-            return -SinNear(r);
-        case 2:
-            return -CosNear(r);
-        default:
-            return SinNear(r);
-    }
+    return QuarterTurnedSine(x, 1);
 }
 
 double AtanOf(double t) {

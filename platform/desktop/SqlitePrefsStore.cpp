@@ -461,6 +461,17 @@ void SqlitePrefsStore::RetryUnsaved() {
     }
 }
 
+bool SqlitePrefsStore::Finish(bool written) {
+    if (written && RunStatement(_db, "COMMIT") != SQLITE_OK) {
+        _lastError = sqlite3_errmsg(_db);
+        written = false;
+    }
+    // A full disk has rolled the transaction back already; the reason kept is the write's own.
+    if (!written && !sqlite3_get_autocommit(_db))
+        RunStatement(_db, "ROLLBACK");
+    return written;
+}
+
 bool SqlitePrefsStore::TryAdd(std::string_view key, long long delta, int defaultValue, int& sum) {
     // An immediate transaction takes the write lock before reading, so no other program can add in
     // between the read and the write.
@@ -475,17 +486,8 @@ bool SqlitePrefsStore::TryAdd(std::string_view key, long long delta, int default
     long long current = found == Found::Integer ? std::get<int>(value) : defaultValue;
     sum = static_cast<int>(std::clamp<long long>(current + delta, std::numeric_limits<int>::min(),
                                                  std::numeric_limits<int>::max()));
-    bool written = TryWrite(key, Value(sum));
-    if (written && RunStatement(_db, "COMMIT") != SQLITE_OK) {
-        _lastError = sqlite3_errmsg(_db);
-        written = false;
-    }
-    if (!written) {
-        // A full disk has rolled the transaction back already; the reason kept is the write's own.
-        if (!sqlite3_get_autocommit(_db))
-            RunStatement(_db, "ROLLBACK");
+    if (!Finish(TryWrite(key, Value(sum))))
         return false;
-    }
     _unsaved.erase(std::string(key));
     return true;
 }
@@ -526,13 +528,7 @@ bool SqlitePrefsStore::Transact(const std::function<bool(PrefsStore&)>& change) 
     for (auto it = staged.writes().begin(); keep && written && it != staged.writes().end(); ++it)
         written = TryWrite(it->first, it->second);
     // A declined change still commits: a damaged value it found has been copied aside meanwhile.
-    if (written && RunStatement(_db, "COMMIT") != SQLITE_OK) {
-        _lastError = sqlite3_errmsg(_db);
-        written = false;
-    }
-    if (!written) {
-        if (!sqlite3_get_autocommit(_db))
-            RunStatement(_db, "ROLLBACK");
+    if (!Finish(written)) {
         Tell("cannot save to the preference file " + _file.string() + " (" + _lastError +
              "); nothing of that change was made");
         return false;

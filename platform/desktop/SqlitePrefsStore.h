@@ -64,6 +64,8 @@ private:
     void Write(std::string_view key, const Value& value);
     bool TryWrite(std::string_view key, const Value& value);
     bool TryAdd(std::string_view key, long long delta, int defaultValue, int& sum);
+    // Commits the open transaction when `written`, else rolls it back; whether it was kept.
+    bool Finish(bool written);
     void RetryUnsaved();
     void KeepAside(std::string_view key) const;
     void Tell(const std::string& problem) const;
